@@ -1,0 +1,33 @@
+// Two instants per transform: the slice at the even instant comes out in the real part, the
+// slice at the following one in the imaginary part.
+#include "tarsel.h"
+
+#include "frame.h"
+#include "slice.h"
+
+int tarsel_estimate(const double* re, const double* im, int n, double* out, int h, int t, int w,
+                    int nfft, int p)
+{
+    Complex* z = static_cast<Complex*>(mxCalloc(static_cast<mwSize>(n), sizeof(Complex)));
+    if (!z) {
+        mex_error("tarsel", "Memory allocation\tfailed");
+        return 1;
+    }
+    Complex* buf = static_cast<Complex*>(mxCalloc(static_cast<mwSize>(nfft), sizeof(Complex)));
+    if (!buf) {
+        mex_error("tarsel", "Memory allocation\tfailed");
+        return 1;
+    }
+    load_signal(z, re, im, n);
+    const long reach = w / 2;
+    // Lag j spans 2j samples, so bin k of a slice is the frequency k / (2 nfft).
+    const double bins = 2.0 * nfft;
+    for (long i = 0; i < h; i += 2) {
+        const bool pair = i + 1 < h;
+        pair_lags(buf, nfft, z, n, reach, i * t, pair ? (i + 1) * t : -1, SecondOrder());
+        fft(buf, p, 1);
+        out[i] = static_cast<double>(peak_index(nfft, [buf](long k) { return buf[k].re; })) / bins;
+        if (pair) out[i + 1] = static_cast<double>(peak_index(nfft, [buf](long k) { return buf[k].im; })) / bins;
+    }
+    return 0;
+}
