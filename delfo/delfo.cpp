@@ -32,5 +32,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         mex_error(kName, "Memory allocation failed");
         return;
     }
-    ambiguity_function(re, im, N, P, log2P, mxGetPr(plhs[0]), mxGetPi(plhs[0]), R, W);
+    finish_transform_call(ambiguity_function(re, im, N, P, log2P, mxGetPr(plhs[0]), mxGetPi(plhs[0]), R, W),
+                          nlhs, plhs);
 }

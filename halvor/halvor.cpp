@@ -183,10 +183,17 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     if (read_doubles(signal, &x, &xi)) return report_error(kName, "Memory allocation failed", nlhs, plhs);
     if (kernel_distribution(x, N, P, table, out)) return empty_outputs(nlhs, plhs);
 
-    plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(P), static_cast<mwSize>(N), mxREAL);
+    // The computed block becomes the output's data. The output is made empty and then given its
+    // size, so no second P-by-N block is made; the block it held is ours to free (the client
+    // does not free a block that mxSetPr displaces).
+    plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
     if (!plhs[0]) {
         mexPrintf("Memory allocation failure: plhs");
         return empty_outputs(nlhs, plhs);
     }
+    double* own = mxGetPr(plhs[0]);
     mxSetPr(plhs[0], out);
+    mxSetM(plhs[0], static_cast<mwSize>(P));
+    mxSetN(plhs[0], static_cast<mwSize>(N));
+    mxFree(own);
 }

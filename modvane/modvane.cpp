@@ -100,6 +100,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         mex_error(kName, "Memory allocation failed");
         return;
     }
-    modvane_distribution(re, im, N, mxGetPr(plhs[0]), L == 0 ? mxGetPi(plhs[0]) : nullptr, C, T, NFFT, P, W,
-                         wtype);
+    finish_transform_call(modvane_distribution(re, im, N, mxGetPr(plhs[0]), L == 0 ? mxGetPi(plhs[0]) : nullptr, C,
+                                               T, NFFT, P, W, wtype),
+                          nlhs, plhs);
 }

@@ -8,7 +8,8 @@
 #include "fourier.h"
 
 // z[0 .. n-1] = the signal: a real one (im null) made analytic, a complex one taken as it is.
-void load_signal(Complex* z, const double* re, const double* im, int n);
+// Returns 0, or kTransformFailed (reported) when a transform of the analytic signal failed.
+int load_signal(Complex* z, const double* re, const double* im, int n);
 
 // count zero-filled Complex values from the client's allocator; when they cannot be had, msg is
 // reported under routine and the result is null.

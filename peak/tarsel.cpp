@@ -12,14 +12,14 @@ int tarsel_estimate(const double* re, const double* im, int n, double* out, int 
     if (!z) return 1;
     Complex* buf = working_array(nfft, "tarsel", "Memory allocation\tfailed");
     if (!buf) return 1;
-    load_signal(z, re, im, n);
+    if (load_signal(z, re, im, n)) return kTransformFailed;
     const long reach = w / 2;
     // Lag j spans 2j samples, so bin k of a slice is the frequency k / (2 nfft).
     const double bins = 2.0 * nfft;
     for (long i = 0; i < h; i += 2) {
         const bool pair = i + 1 < h;
         pair_lags(buf, nfft, z, n, reach, i * t, pair ? (i + 1) * t : -1, SecondOrder());
-        fft(buf, p, 1);
+        if (checked_fft(buf, p, 1, "tarsel", "Memory allocation\tfailed")) return kTransformFailed;
         long re_peak, im_peak;
         peak_pair(buf, nfft, &re_peak, &im_peak);
         out[i] = static_cast<double>(re_peak) / bins;

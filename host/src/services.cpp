@@ -26,6 +26,12 @@ int mexPrintf(const char* fmt, ...)
     return len;
 }
 
+int mexAtExit(void (*fn)(void))
+{
+    state().at_exit = fn;
+    return 0;
+}
+
 void mexErrMsgTxt(const char* msg)
 {
     throw Raised{msg ? msg : ""};
