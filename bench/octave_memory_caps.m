@@ -28,7 +28,7 @@ for i = 1:numel (calls)
   try
     [printed, got] = evalc (["got = " calls{i} ";"]);
   catch err
-    printf ("%-28s raised: %s\n", calls{i}, err.message);
+    printf ("%-28s error raised by the client: %s\n", calls{i}, err.message);
     continue;
   end
   if (isequaln (fp (got), ref{i}))
