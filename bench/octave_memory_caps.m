@@ -7,7 +7,7 @@ calls = {
   "tarsel (x, 15, 16, 2^24)"
   "hovat (x, 15, 16, 2^24)"
   "gindle4 (x, 15, 16, 2^23)"
-  "modvane (x, 1, 2^24, 1)"
+  "modvane (x, 16, 2^24, 1)"
   "nupe (big, 0.9)"
   "yeskel (big, 0.2)"
   "delfo (big(1:2^20), 1, 3)"
