@@ -54,9 +54,7 @@ Date: $date
 Author: the tfkit developers
 Maintainer: the tfkit developers
 Title: Time-frequency analysis of non-stationary signals
-Description: Test signals, instantaneous-frequency estimators, time-frequency
- distributions and the ambiguity function, as nine MEX modules over one shared
- C++ numeric library. Results are reproducible bit for bit.
+Description: Test signals, instantaneous-frequency estimators, time-frequency distributions and the ambiguity function, as nine MEX modules over one shared C++ numeric library. Results are reproducible bit for bit.
 Categories: Signal processing
 Depends: octave (>= 7.0.0)
 License: see COPYING
