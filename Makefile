@@ -1,28 +1,38 @@
 # Quick start on a fresh Debian machine (as root, or with sudo):
 #   make demo   installs what is missing, builds, and writes the demo figures to out/demo/
 #   make test   installs what is missing, builds, and runs every test suite
+# Other targets:
+#   make          the modules alone (needs g++, make, cmake and Octave's development files)
+#   make package  the Octave package out/tfkit-<version>.tar.gz (for pkg install)
 SHELL := /bin/bash
-BUILD ?= build
+BUILD ?= build-modules
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build demo test clean
+.PHONY: all deps build demo test package clean
+# One apt-get at a time.
+.NOTPARALLEL:
 
 all: build
 
-deps:
-	bash scripts/deps
+# scripts/deps SET installs the Debian packages of one set: build, demo, test or package.
+deps: deps-build
+deps-%:
+	bash scripts/deps $*
 
-build: deps
-	cmake -S . -B $(BUILD) > /dev/null
+build: deps-build
+	cmake -S . -B $(BUILD) -DTOOLBOX_HOST=OFF -DTOOLBOX_TESTS=OFF -DTOOLBOX_BENCH=OFF > /dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 # octave-cli ends every run with a harmless "ignoring const execution_exception" line: not shown.
-demo: build
+demo: deps-demo build
 	set -o pipefail; octave-cli --no-gui --norc --quiet --no-window-system scripts/run_demo.m 2>&1 \
 	  | grep -v "ignoring const execution_exception"
 
-test: deps
+test: deps-test
 	bash scripts/test.sh
 
+package:
+	bash scripts/package.sh out
+
 clean:
-	rm -rf build build-asan out toolbox/*.mex
+	rm -rf build build-modules build-asan out toolbox/*.mex

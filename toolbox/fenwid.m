@@ -1,4 +1,4 @@
-%FENWID  Test signals whose frequency follows a chosen law.
+%FENWID  Chirps and other test signals whose instantaneous frequency follows a chosen law.
 %
 %   x = fenwid(law, a, b, N, s)          law: 'lin', 'quad', 'cubic' or 'hyp'
 %   x = fenwid('sin', a, b, N, s, c)

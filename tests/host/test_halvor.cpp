@@ -495,6 +495,7 @@ TEST(HalvorEntry, EveryWayACallEnds)
     const EntryCase cases[] = {
         {"three inputs", 1, {x, str("csk"), c}, err("Not enough input arguments"), kEmpties},
         {"two outputs", 2, {x, str("csk"), c, D}, err("Too many output arguments"), kEmpties},
+        {"three inputs and two outputs", 2, {x, str("csk"), c}, err("Not enough input arguments"), kEmpties},
         {"char signal", 1, {str("abcde"), str("csk"), c, D}, err("Input must be a vector"), kEmpties},
         {"logical signal", 1, {of_class(mxLOGICAL_CLASS, 1, 4, {1, 0, 1, 1}), str("csk"), c, D},
          err("Input must be a vector"), kEmpties},

@@ -23,7 +23,7 @@
 %! for i = 1:rows (kinds)
 %!   y = fenwid ("quad", 0.1, 0.4, 16, kinds{i,1});
 %!   assert (size (y), [16 1]);
-%!   assert (isreal (y), kinds{i,2}, sprintf ("s = %g", double (kinds{i,1})));
+%!   assert (isreal (y) == kinds{i,2}, sprintf ("s = %g", double (kinds{i,1})));
 %! endfor
 
 ## Every law and form, in each case the same bits as the host build.
