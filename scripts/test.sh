@@ -68,6 +68,9 @@ run_octave_suites() {  # label suite-folder
   local suite name out line
   for suite in "$2"/test_*.m; do
     name=$(basename "$suite" .m)
+    # Resident growth per call is the modules' own (the same sources on every route), proven on
+    # the CMake build; at a minute a run it is not repeated for each route.
+    [ "$name" = test_leaks ] && continue
     out=$(cd "$2" && octave_run --eval "run_suite('$name')")
     line=$(grep -E "^$name: [0-9]+ passed, [0-9]+ failed$" <<<"$out" | tail -1)
     if [ -z "$line" ]; then
