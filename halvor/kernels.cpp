@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frame.h"
+
 namespace {
 
 double square(double v)
@@ -60,7 +62,8 @@ void mfk_kernel(double** table, int P, int N, double c, const double* theta, con
                 const double* E, size_t K)
 {
     // Opened before anything is computed: even a call with no term leaves the (empty) dump.
-    FILE* dump = std::fopen("check.txt", "w");
+    // tfkit_config('kernel_dump', false) turns the dump off.
+    FILE* dump = call_settings().kernel_dump ? std::fopen("check.txt", "w") : nullptr;
     const double gain = std::exp(2 * c);
     for (size_t t = 0; t < K; ++t) {
         // Degrees to radians with the constant 3.14159, which users' tables are made with.
