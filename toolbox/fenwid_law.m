@@ -52,7 +52,8 @@ function f = fenwid_law(law, a, b, N, s, p)
       m = -4.50000000009;
       g = ((((((a * c2 + (b * 2) * t) - c2 * b) - (2 * a) * t) + a) - b) * m) / N / N / N / q;
       h = ((((((a * c3 + (b * c4 + a)) - c3 * b) - b) - a * c4) * 0.5) / t / t / N / N) / q;
-      l = (((((((a * c1 - c1 * b) - (a * 3) * t) + (b * 3) * t) + 2 * a) - b * 2) * (-0.5)) / t / N) / q;
+      l = (((((((a * c1 - c1 * b) - (a * 3) * t) + (b * 3) * t) + 2 * a) - b * 2) * (-0.5)) ...
+           / t / N) / q;
       f = a + l * n + h * n.^2 + g * n.^3;
     case {'hyp', 'HYP'}
       k = ((a - b) + (a - b)) / ((a + b) * N);

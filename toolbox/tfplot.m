@@ -33,7 +33,8 @@ function h = tfplot(out, fs, name, args, varargin)
 %   See also TFAXES, FENWID_LAW.
 
   if nargin < 4 || ~iscell(args)
-    error('tfkit:tfplot:notEnoughInputs', 'tfplot takes the output, fs, the module name and a cell of its arguments');
+    error('tfkit:tfplot:notEnoughInputs', ...
+          'tfplot takes the output, fs, the module name and a cell of its arguments');
   end
   opt = struct('truth', [], 'title', '', 'signal', 'x', 'parent', [], 'clim', []);
   if mod(numel(varargin), 2) ~= 0
@@ -103,7 +104,8 @@ function h = tfplot(out, fs, name, args, varargin)
 
   if ~isempty(opt.truth)
     if strcmp(name, 'delfo') || strcmp(name, 'fenwid')
-      error('tfkit:tfplot:noTruth', 'A true IF is drawn over time-frequency plots and estimates only');
+      error('tfkit:tfplot:noTruth', ...
+            'A true IF is drawn over time-frequency plots and estimates only');
     end
     truth = opt.truth;
     if isvector(truth)
