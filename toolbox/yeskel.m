@@ -16,8 +16,8 @@
 %       estimate (a tone at -0.1 reads as 0.4).
 %
 %   Reading the output: f(i) is the estimate at sample i-1 (counted from 0), computed from the
-%   samples up to it: t = tfaxes(fs, 'yeskel', s, mu). On a chirp it lags the true IF by about
-%   1/(2*mu) samples.
+%   samples up to it: t = tfaxes(fs, 'yeskel', s, mu). On a chirp of unit amplitude it lags the
+%   true IF by about 1/(2*mu) - 1/2 samples (4.5 at mu = 0.1).
 %   Caveats: the step acts in proportion to the signal's power, so normalise s first (for
 %   example s / sqrt(mean(abs(s).^2))); at unit power mu = 0.5 follows the phase advance from
 %   sample to sample and mu >= 1 diverges. A DC offset pulls the estimate toward 0 (remove the

@@ -164,3 +164,21 @@
 %! assert (tau(22), 0);
 %! assert (tau(1:2), 2 * [-21; -20] / fs);
 %! assert (all (A(1:2, :)(:) == 0));
+
+## The delays the help files state: on a linear chirp of unit amplitude nupe lags the true IF by
+## 0.5 + alpha/(1-alpha) samples and yeskel by 1/(2*mu) - 0.5.
+%!test
+%! N = 2048;
+%! x = fenwid ("lin", 0.05, 0.45, N, 0);
+%! law = fenwid_law ("lin", 0.05, 0.45, N, 0);
+%! slope = 0.4 / N;
+%! n = (200:1800)' + 1;
+%! for alpha = [0.5 0.8 0.95]
+%!   f = nupe (x, alpha);
+%!   assert (mean (law(n) - f(n)) / slope, 0.5 + alpha / (1 - alpha), 0.05);
+%! endfor
+%! for mu = [0.05 0.1 0.25]
+%!   f = yeskel (x, mu);
+%!   assert (mean (law(n) - f(n)) / slope, 1 / (2 * mu) - 0.5, 0.05);
+%! endfor
+
