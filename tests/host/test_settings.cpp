@@ -204,3 +204,53 @@ TEST(Settings, KernelDumpOff)
     EXPECT_EQ(chdir(here), 0);
     rmdir(pattern);
 }
+
+// Every failure a call can meet (each of its allocations failing in turn): in raise mode nothing
+// is printed, and whatever print mode printed or handed to zarn_err is raised with an identifier
+// of the module that the message table knows; a failure the client itself raised stays as it is.
+TEST(Settings, EveryFailureIsRaisedWithAKnownIdentifier)
+{
+    struct Call {
+        std::string module;
+        std::vector<Array> args;
+    };
+    const std::vector<Call> calls = {
+        {"fenwid", {str("lin"), scalar(0.1), scalar(0.3), scalar(16), scalar(0)}},
+        {"nupe", {chirp(16), scalar(0.9)}},
+        {"yeskel", {of_class(mxSINGLE_CLASS, 16, 1, std::vector<double>(16, 0.5)), scalar(0.1)}},
+        {"tarsel", {chirp(40), scalar(9), scalar(3)}},
+        {"hovat", {chirp(40), scalar(9), scalar(3)}},
+        {"gindle4", {chirp(40), scalar(9), scalar(3)}},
+        {"delfo", {chirp(16), scalar(1), scalar(7)}},
+        {"modvane", {chirp(16), scalar(2), scalar(16), scalar(0), scalar(5), str("hann")}},
+        {"halvor", {chirp(16), str("ckd"), scalar(1), scalar(0.2), scalar(0.2)}},
+    };
+    for (const Call& c : calls) {
+        const long count = call(c.module, 1, c.args).allocations;
+        ASSERT_GT(count, 0) << c.module;
+        for (long k = 1; k <= count; ++k) {
+            SCOPED_TRACE(c.module + ", allocation " + std::to_string(k));
+            Options printing;
+            printing.fail_alloc = k;
+            const Result d = call(c.module, 1, c.args, printing);
+            const Result r = call(c.module, 1, c.args, raising(k));
+            EXPECT_EQ(r.printed, "");
+            EXPECT_EQ(r.misuse, "");
+            EXPECT_TRUE(r.warnings.empty());
+            const bool client_raised = d.raised && d.printed.empty() && d.zarn.empty();
+            if (client_raised) {
+                EXPECT_TRUE(r.raised);
+                EXPECT_EQ(r.error, d.error);
+                EXPECT_EQ(r.error_id, "");
+            } else if (!d.printed.empty() || d.raised) {
+                EXPECT_TRUE(r.raised);
+                EXPECT_EQ(r.error_id.rfind("tfkit:" + c.module + ":", 0), 0u) << r.error_id;
+                EXPECT_NE(message_id(r.error.c_str()), std::string("error")) << r.error;
+                EXPECT_TRUE(d.printed.find(r.error) != std::string::npos || d.error == r.error)
+                    << d.printed << " / " << r.error;
+            } else {
+                EXPECT_FALSE(r.raised) << r.error;
+            }
+        }
+    }
+}
