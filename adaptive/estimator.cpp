@@ -32,7 +32,7 @@ void adaptive_entry(const AdaptiveModule& mod, int nlhs, mxArray* plhs[], int nr
         return;
     }
     warn_nonfinite(mod.name, re, im, static_cast<size_t>(L));
-    adaptive_estimate(mod, re, im, L, mxGetPr(plhs[0]), param);
+    finish_transform_call(adaptive_estimate(mod, re, im, L, mxGetPr(plhs[0]), param), nlhs, plhs);
 }
 
 int adaptive_estimate(const AdaptiveModule& mod, const double* re, const double* im, int L, double* out,
@@ -47,7 +47,7 @@ int adaptive_estimate(const AdaptiveModule& mod, const double* re, const double*
         pack_complex(z, re, im, L);  // complex input is taken as analytic already
     } else {
         real_to_complex(z, re, L);   // imaginary parts stay the zeros of mxCalloc
-        analyt(z, static_cast<unsigned>(L));
+        if (analyt(z, static_cast<unsigned>(L)) == kTransformFailed) return kTransformFailed;
     }
 
     const double pi = 3.141592653589793, two_pi = 6.283185307179586;

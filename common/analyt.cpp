@@ -5,7 +5,10 @@
 
 #include "frame.h"
 
-void analyt(Complex* x, unsigned n)
+// The transforms' memory is part of the buffer's: one message for both.
+static const char* const kNoMemory = "Memory allocation failed: Y";
+
+int analyt(Complex* x, unsigned n)
 {
     size_t big = 1;
     int k = 0;
@@ -15,18 +18,19 @@ void analyt(Complex* x, unsigned n)
     }
     Complex* buf = static_cast<Complex*>(mxCalloc(big, sizeof(Complex)));
     if (!buf) {
-        mex_error("analyt", "Memory allocation failed: Y");
-        return;
+        mex_error("analyt", kNoMemory);
+        return 1;
     }
     for (unsigned i = 0; i < n; ++i) buf[i] = x[i];
-    fft(buf, k, 1);
+    if (checked_fft(buf, k, 1, "analyt", kNoMemory)) return kTransformFailed;
     const size_t h = big / 2;
     for (size_t i = h + 1; i < big; ++i) buf[i] = Complex{0.0, 0.0};
     for (size_t i = 1; i < h; ++i) {
         buf[i].re *= 2;
         buf[i].im *= 2;
     }
-    fft(buf, k, -1);
+    if (checked_fft(buf, k, -1, "analyt", kNoMemory)) return kTransformFailed;
     for (unsigned i = 0; i < n; ++i) x[i] = buf[i];
     // buf stays allocated: the client reclaims it when the call returns.
+    return 0;
 }

@@ -4,6 +4,8 @@
 
 #include "fourier.h"
 
-void analyt(Complex* x, unsigned n);
+// Returns 0; 1 when its buffer cannot be had (x untouched, reported); kTransformFailed when a
+// transform cannot get its memory (reported).
+int analyt(Complex* x, unsigned n);
 
 #endif

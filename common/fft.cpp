@@ -9,15 +9,22 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <shared_mutex>
 
 #include "fft_kernels.h"
 #include "fourier.h"
+#include "heap.h"
+#include "mex.h"
 
 typedef long long Index;
 
 // Beyond this the size of the work memory could not even be expressed; such a call fails like
 // any other allocation failure.
 static constexpr int kMaxLog2n = static_cast<int>(sizeof(size_t)) * 8 - 8;
+
+// Stages up to this one stay cached between calls: 8 * (2^22 - 2) bytes a direction, so both
+// directions together stay within 64 MiB. Deeper stages live until fft_trim_cache.
+static constexpr int kKeptStages = 21;
 
 // Transforms up to this length work in a buffer on the stack (8 KiB): for them an allocation
 // would cost as much as the transform.
@@ -38,13 +45,16 @@ static void fill_stage(double* t, int s, double dir)
 
 namespace {
 
-// Stage tables for dir = 1 and dir = -1, the directions the modules use: built on first need,
-// under a lock, and kept until the module is unloaded. A published table never changes, so
-// readers check the count of built stages and need no lock.
+// Stage tables for dir = 1 and dir = -1, the directions the modules use, built on first need.
+// Stages 1 .. built are published and never change while published. Stages up to kKeptStages
+// are read without a lock; a transform that reads deeper stages holds the lock shared, so that
+// trimming (which takes it exclusively) cannot release a table in use.
 struct StageCache {
-    std::mutex lock;
+    std::shared_mutex lock;
     std::atomic<int> built{0};
     double* table[kMaxLog2n + 1] = {};
+    // When the module is unloaded without its exit function having run. Plain free: the
+    // host's hook may already be gone by then.
     ~StageCache()
     {
         for (double* t : table) std::free(t);
@@ -53,25 +63,72 @@ struct StageCache {
 
 StageCache stage_cache[2];
 
-}  // namespace
+// Releases stages above `keep` of one direction; the caller holds its lock exclusively.
+void drop_stages(StageCache& c, int keep)
+{
+    const int built = c.built.load(std::memory_order_relaxed);
+    if (built <= keep) return;
+    c.built.store(keep, std::memory_order_release);
+    for (int s = keep + 1; s <= built; ++s) {
+        heap_free(c.table[s], kHeapCache);
+        c.table[s] = nullptr;
+    }
+}
 
-// Sets tw[1 .. log2n] from the cache; false when a table cannot be allocated.
-static bool cached_stages(int which, double dir, int log2n, const double** tw)
+void release_all_stages()
+{
+    for (StageCache& c : stage_cache) {
+        std::unique_lock<std::shared_mutex> hold(c.lock);
+        drop_stages(c, 0);
+    }
+}
+
+// Builds stages up to log2n; false when a table cannot be allocated (those built stay).
+bool build_stages(StageCache& c, double dir, int log2n)
+{
+    // Tables are process memory: hand them back when the client clears the module (said before
+    // the first is made, so that tables built by a call that then fails go too).
+    mexAtExit(release_all_stages);
+    std::unique_lock<std::shared_mutex> hold(c.lock);
+    for (int s = c.built.load(std::memory_order_relaxed) + 1; s <= log2n; ++s) {
+        double* t = static_cast<double*>(heap_alloc(sizeof(double) << s, kHeapCache));
+        if (!t) return false;
+        fill_stage(t, s, dir);
+        c.table[s] = t;
+        c.built.store(s, std::memory_order_release);
+    }
+    return true;
+}
+
+// Builds any missing stage up to log2n, holding `deep` shared when stages above kKeptStages
+// are needed, so they stay until the transform is done.
+bool cached_stages(int which, double dir, int log2n, const double** tw,
+                   std::shared_lock<std::shared_mutex>& deep)
 {
     StageCache& c = stage_cache[which];
-    if (c.built.load(std::memory_order_acquire) < log2n) {
-        std::lock_guard<std::mutex> hold(c.lock);
-        for (int s = c.built.load(std::memory_order_relaxed) + 1; s <= log2n; ++s) {
-            double* t = static_cast<double*>(std::malloc(sizeof(double) << s));
-            if (!t) return false;
-            fill_stage(t, s, dir);
-            c.table[s] = t;
-            c.built.store(s, std::memory_order_release);
-        }
+    for (;;) {
+        if (log2n > kKeptStages) deep = std::shared_lock<std::shared_mutex>(c.lock);
+        if (c.built.load(std::memory_order_acquire) >= log2n) break;
+        if (deep.owns_lock()) deep.unlock();
+        if (!build_stages(c, dir, log2n)) return false;
+        if (log2n <= kKeptStages) break;
     }
     for (int s = 1; s <= log2n; ++s) tw[s] = c.table[s];
     return true;
 }
+
+}  // namespace
+
+void fft_trim_cache()
+{
+    for (StageCache& c : stage_cache) {
+        if (c.built.load(std::memory_order_acquire) <= kKeptStages) continue;
+        std::unique_lock<std::shared_mutex> hold(c.lock);
+        drop_stages(c, kKeptStages);
+    }
+}
+
+void fft_release_cache() { release_all_stages(); }
 
 // Lengths 1, 2 and 4 in the plain form.
 static void small_fft(Complex* x, Index n, double dir)
@@ -98,16 +155,16 @@ static void small_fft(Complex* x, Index n, double dir)
     for (Index k = 0; k < n; ++k) x[k] = dir == 1.0 ? work[k] : complex_scale(work[k], inv);
 }
 
-void fft(Complex* x, int log2n, double dir) { fft_with(fft_best_isa(), x, log2n, dir); }
+int fft(Complex* x, int log2n, double dir) { return fft_with(fft_best_isa(), x, log2n, dir); }
 
-void fft_with(FftIsa isa, Complex* x, int log2n, double dir)
+int fft_with(FftIsa isa, Complex* x, int log2n, double dir)
 {
-    if (log2n > kMaxLog2n) return;
+    if (log2n > kMaxLog2n) return 1;
     const Index n = log2n >= 0 ? 1LL << log2n : static_cast<Index>(std::pow(2.0, log2n) + 0.5);
-    if (n < 1) return;
+    if (n < 1) return 0;
     if (n < 8) {
         small_fft(x, n, dir);
-        return;
+        return 0;
     }
     // Split real and imaginary work arrays, 64-byte aligned, then (for a direction outside the
     // cache) this call's tables.
@@ -117,14 +174,15 @@ void fft_with(FftIsa isa, Complex* x, int log2n, double dir)
     void* block = nullptr;
     double* work = local;
     if (n > kLocalPoints) {
-        block = std::malloc(sizeof(double) * doubles + 64);
-        if (!block) return;
+        block = heap_alloc(sizeof(double) * doubles + 64, kHeapWork);
+        if (!block) return 1;
         work = reinterpret_cast<double*>((reinterpret_cast<std::uintptr_t>(block) + 63) & ~std::uintptr_t{63});
     }
     const double* tw[kMaxLog2n + 1];
+    std::shared_lock<std::shared_mutex> deep;
     bool ready = true;
     if (cached >= 0) {
-        ready = cached_stages(cached, dir, log2n, tw);
+        ready = cached_stages(cached, dir, log2n, tw, deep);
     } else {
         double* t = work + 2 * n;
         for (int s = 1; s <= log2n; ++s) {
@@ -134,5 +192,6 @@ void fft_with(FftIsa isa, Complex* x, int log2n, double dir)
         }
     }
     if (ready) fft_passes(isa, x, log2n, tw, work, work + n, dir != 1.0);
-    std::free(block);
+    heap_free(block, kHeapWork);
+    return ready ? 0 : 1;
 }

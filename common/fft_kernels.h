@@ -12,7 +12,7 @@ enum class FftIsa { generic, avx2, avx512 };
 FftIsa fft_best_isa();
 
 // fft with the given variant (fft itself takes fft_best_isa()); lets tests run every variant.
-void fft_with(FftIsa isa, Complex* x, int log2n, double dir);
+int fft_with(FftIsa isa, Complex* x, int log2n, double dir);
 
 // Transforms x[0 .. 2^log2n - 1] in place, log2n >= 3. tw[s] holds the twiddles of stage s
 // (span 2^s): 2^(s-1) cosines, then as many sines. re and im are work arrays of 2^log2n doubles.

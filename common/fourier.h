@@ -27,9 +27,15 @@ Complex complex_div(Complex a, Complex b);
 void complex_swap(Complex* p, Complex* q);
 
 // In-place transform of x[0 .. 2^log2n - 1]; dir 1 forward (unscaled), any other dir inverse-
-// style with the 1/N scaling. Silently leaves x untouched when its work memory cannot be had.
-// Safe to call from several threads at once.
-void fft(Complex* x, int log2n, double dir);
+// style with the 1/N scaling. Returns 0, or 1 with x untouched when its work memory or a twiddle
+// table cannot be had. Safe to call from several threads at once.
+int fft(Complex* x, int log2n, double dir);
+
+// Twiddle tables stay cached between calls up to 64 MiB (transforms up to 2^21 points); a module
+// calls fft_trim_cache when its call is done to release deeper ones. fft_release_cache releases
+// them all; the client runs it when the module is cleared.
+void fft_trim_cache();
+void fft_release_cache();
 
 void dft(const Complex* x, Complex* X, int n);
 void idft(const Complex* X, Complex* x, int n);

@@ -193,6 +193,26 @@ void unpack_complex(const Complex* in, double* re, double* im, int n)
     }
 }
 
+int checked_fft(Complex* x, int log2n, double dir, const char* routine, const char* msg)
+{
+    if (fft(x, log2n, dir) == 0) return 0;
+    mex_error(routine, msg);
+    return kTransformFailed;
+}
+
+void discard_outputs(int nlhs, mxArray* plhs[])
+{
+    if (plhs[0]) mxDestroyArray(plhs[0]);
+    plhs[0] = nullptr;
+    empty_outputs(nlhs, plhs);
+}
+
+void finish_transform_call(int status, int nlhs, mxArray* plhs[])
+{
+    fft_trim_cache();
+    if (status == kTransformFailed) discard_outputs(nlhs, plhs);
+}
+
 void report_error(const char* name, const char* msg, int nlhs, mxArray* plhs[])
 {
     mex_error(name, msg);

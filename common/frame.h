@@ -57,6 +57,22 @@ long warn_nonfinite(const char* name, const double* re, const double* im, size_t
 // The error exit of every entry point: the message under the routine name, then empty outputs.
 void report_error(const char* name, const char* msg, int nlhs, mxArray* plhs[]);
 
+// Status of a computation routine that could not get the memory of a transform (after reporting
+// it): a partial result must not reach the user, so the entry point ends with discard_outputs.
+// Other failures (status 1) leave the output as written.
+constexpr int kTransformFailed = 2;
+
+// fft that reports msg under routine when the transform cannot get its memory: 0, or
+// kTransformFailed.
+int checked_fft(Complex* x, int log2n, double dir, const char* routine, const char* msg);
+
+// Releases the output made in slot 0 and makes every requested output empty.
+void discard_outputs(int nlhs, mxArray* plhs[]);
+
+// What every entry point whose computation used fft does when its call is done: deep twiddle
+// tables released, and the outputs discarded after a failed transform.
+void finish_transform_call(int status, int nlhs, mxArray* plhs[]);
+
 // Length of a signal argument: numeric, not sparse, exactly one dimension equal to 1. Returns 0
 // when the test fails, and also for an empty vector (1x0, 0x1) and for lengths an int cannot hold.
 int signal_length(const mxArray* arr);

@@ -38,7 +38,7 @@ int ambiguity_function(const double* re, const double* im, int N, int P, int log
         pack_complex(z, re, im, N);  // complex input is used as it is, even with zero imaginary parts
     } else {
         real_to_complex(z, re, N);
-        analyt(z, static_cast<unsigned>(N));
+        if (analyt(z, static_cast<unsigned>(N)) == kTransformFailed) return kTransformFailed;
     }
     // The centre row is (W+1)/2 and lags stop below (W-1)/2, so rows 0 and 1 (and row W-1 for
     // even W) are never written. Long arithmetic: W may be as large as an int holds.
@@ -67,8 +67,9 @@ int ambiguity_function(const double* re, const double* im, int N, int P, int log
             Complex* pos = work + static_cast<size_t>(count) * spectra;
             Complex* neg = pos + P + gap;
             lag_products(z, N, P, m, pos, neg);
-            fft(pos, log2P, 1);
-            fft(neg, log2P, 1);
+            if (checked_fft(pos, log2P, 1, kName, "Memory allocation failed") ||
+                checked_fft(neg, log2P, 1, kName, "Memory allocation failed"))
+                return kTransformFailed;
         }
         // Row B-m takes the conjugate products' spectrum, row B+m the products'; at m = 0 both
         // name row B, which keeps the latter. Columns are half-swapped (P is a power of two).

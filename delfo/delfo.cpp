@@ -33,7 +33,8 @@ static void delfo_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[
         return;
     }
     warn_nonfinite(kName, re, im, static_cast<size_t>(N));
-    ambiguity_function(re, im, N, P, log2P, mxGetPr(plhs[0]), mxGetPi(plhs[0]), R, W);
+    finish_transform_call(ambiguity_function(re, im, N, P, log2P, mxGetPr(plhs[0]), mxGetPi(plhs[0]), R, W),
+                          nlhs, plhs);
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])

@@ -187,12 +187,19 @@ static void halvor_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
     warn_nonfinite(kName, x, nullptr, static_cast<size_t>(N));
     if (kernel_distribution(x, N, P, table, out)) return empty_outputs(nlhs, plhs);
 
-    plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(P), static_cast<mwSize>(N), mxREAL);
+    // The computed block becomes the output's data. The output is made empty and then given its
+    // size, so no second P-by-N block is made; the block it held is ours to free (the client
+    // does not free a block that mxSetPr displaces).
+    plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
     if (!plhs[0]) {
         printed_error("Memory allocation failure: plhs", "Memory allocation failure: plhs");
         return empty_outputs(nlhs, plhs);
     }
+    double* own = mxGetPr(plhs[0]);
     mxSetPr(plhs[0], out);
+    mxSetM(plhs[0], static_cast<mwSize>(P));
+    mxSetN(plhs[0], static_cast<mwSize>(N));
+    mxFree(own);
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])

@@ -6,9 +6,30 @@
 #include <cmath>
 #include <cstdio>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "frame.h"
 
 namespace {
+
+// The dump file, replaced if it is a regular file. A symbolic link in its place makes the open
+// fail (another account could plant one in a shared folder to have the call overwrite the
+// target), and a failed open only means no dump.
+FILE* open_dump()
+{
+#if defined(O_NOFOLLOW)
+    const int fd = open("check.txt", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    FILE* f = fdopen(fd, "w");
+    if (!f) close(fd);
+    return f;
+#else
+    return std::fopen("check.txt", "w");
+#endif
+}
 
 double square(double v)
 {
@@ -63,7 +84,7 @@ void mfk_kernel(double** table, int P, int N, double c, const double* theta, con
 {
     // Opened before anything is computed: even a call with no term leaves the (empty) dump.
     // tfkit_config('kernel_dump', false) turns the dump off.
-    FILE* dump = call_settings().kernel_dump ? std::fopen("check.txt", "w") : nullptr;
+    FILE* dump = call_settings().kernel_dump ? open_dump() : nullptr;
     const double gain = std::exp(2 * c);
     for (size_t t = 0; t < K; ++t) {
         // Degrees to radians with the constant 3.14159, which users' tables are made with.

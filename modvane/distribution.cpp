@@ -63,12 +63,12 @@ int modvane_distribution(const double* re, const double* im, int N, double* out_
         for (int i = 0; i < M; ++i) X[i] = complex_make(re[i], im[i]);
     } else {
         for (int i = 0; i < M; ++i) X[i] = complex_make(re[i], 0.0);
-        analyt(X, static_cast<unsigned>(NFFT));
+        if (analyt(X, static_cast<unsigned>(NFFT)) == kTransformFailed) return kTransformFailed;
     }
 
     if (!smoothed) {
         std::memcpy(Y, X, static_cast<size_t>(NFFT) * sizeof(Complex));
-        fft(Y, P, 1);
+        if (checked_fft(Y, P, 1, kName, "Memory allocation failed")) return kTransformFailed;
         write_distribution(X, out_re, out_im, C, T, NFFT, [Y](size_t k, int) { return Y[k]; });
         mxFree(Y);
     } else {

@@ -101,8 +101,9 @@ static void modvane_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
         return;
     }
     warn_nonfinite(kName, re, im, static_cast<size_t>(N));
-    modvane_distribution(re, im, N, mxGetPr(plhs[0]), L == 0 ? mxGetPi(plhs[0]) : nullptr, C, T, NFFT, P, W,
-                         wtype);
+    finish_transform_call(modvane_distribution(re, im, N, mxGetPr(plhs[0]), L == 0 ? mxGetPi(plhs[0]) : nullptr, C,
+                                               T, NFFT, P, W, wtype),
+                          nlhs, plhs);
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])

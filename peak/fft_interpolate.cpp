@@ -1,6 +1,10 @@
 #include "fft_interpolate.h"
 
-void fft_interpolate(int e, int count, Complex* buf, int factor, int& log2len)
+#include "frame.h"
+
+static const char* const kNoMemory = "Memory allocation failed";
+
+int fft_interpolate(int e, int count, Complex* buf, int factor, int& log2len)
 {
     long p = 1;
     int c = 0;
@@ -9,7 +13,7 @@ void fft_interpolate(int e, int count, Complex* buf, int factor, int& log2len)
         ++c;
     }
     for (long i = count; i < p * e; ++i) buf[i] = Complex{0.0, 0.0};
-    fft(buf, log2len, 1);
+    if (checked_fft(buf, log2len, 1, "gindle", kNoMemory)) return kTransformFailed;
     // The upper half of the spectrum (negative frequencies, and the bin e/2) moves to the top of
     // the longer spectrum; the new bins between stay empty.
     for (long k = e / 2; k < e; ++k) {
@@ -17,5 +21,5 @@ void fft_interpolate(int e, int count, Complex* buf, int factor, int& log2len)
         buf[k] = Complex{0.0, 0.0};
     }
     log2len += c;
-    fft(buf, log2len, -1);
+    return checked_fft(buf, log2len, -1, "gindle", kNoMemory);
 }

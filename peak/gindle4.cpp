@@ -24,8 +24,7 @@ static int gindle(const double* re, const double* im, int n, double* out, int h,
         mex_error("gindle", "Memory allocation failed");
         return 1;
     }
-    load_signal(x, re, im, n);
-    fft_interpolate(e, n, x, 2, log2e);
+    if (load_signal(x, re, im, n) || fft_interpolate(e, n, x, 2, log2e)) return kTransformFailed;
     const long q = 2L * nfft;
     Complex* buf = working_array(q, "gindle", "Memory allocation failed");
     if (!buf) return 1;
@@ -33,7 +32,7 @@ static int gindle(const double* re, const double* im, int n, double* out, int h,
     for (long i = 0; i < h; i += 2) {
         const bool pair = i + 1 < h;
         pair_lags(buf, q, x, len, reach, 2 * i * t, pair ? 2 * (i + 1) * t : -1, FourthOrder());
-        fft(buf, p + 1, 1);
+        if (checked_fft(buf, p + 1, 1, "gindle", "Memory allocation failed")) return kTransformFailed;
         double* col = out + i * q;
         for (long k = 0; k < q; ++k) col[k] = 16 * buf[k].re;
         if (!pair) continue;
@@ -53,7 +52,8 @@ static void gindle4_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prh
         report_error("gindle", "Memory allocation failed", nlhs, plhs);
         return;
     }
-    gindle(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n);
+    finish_transform_call(gindle(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n),
+                          nlhs, plhs);
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])

@@ -19,7 +19,7 @@ static int hovat_estimate(const double* re, const double* im, int n, double* out
     if (!z) return 1;
     Complex* buf = working_array(nfft, "hovat", "Memory allocation\tfailed");
     if (!buf) return 1;
-    load_signal(z, re, im, n);
+    if (load_signal(z, re, im, n)) return kTransformFailed;
     bool failed;
     const long* bad = nonfinite_counts(z, n, "hovat", "Memory allocation\tfailed", &failed);
     if (failed) return 1;
@@ -37,7 +37,7 @@ static int hovat_estimate(const double* re, const double* im, int n, double* out
         }
         std::memset(buf, 0, sizeof(Complex) * static_cast<size_t>(nfft));
         if (half > 0) std::memcpy(buf, z + at - half, sizeof(Complex) * static_cast<size_t>(2 * half));
-        fft(buf, p, 1);
+        if (checked_fft(buf, p, 1, "hovat", "Memory allocation\tfailed")) return kTransformFailed;
         const long peak = peak_index(nfft, [buf](long k) { return buf[k].re * buf[k].re + buf[k].im * buf[k].im; });
         out[i] = static_cast<double>(peak) / static_cast<double>(nfft);
     }
@@ -54,7 +54,8 @@ static void hovat_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[
         report_error("hovat", "Memory allocation failed", nlhs, plhs);
         return;
     }
-    hovat_estimate(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n);
+    finish_transform_call(
+        hovat_estimate(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n), nlhs, plhs);
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])

@@ -6,14 +6,15 @@
 #include "analyt.h"
 #include "frame.h"
 
-void load_signal(Complex* z, const double* re, const double* im, int n)
+int load_signal(Complex* z, const double* re, const double* im, int n)
 {
     if (im) {
         for (int i = 0; i < n; ++i) z[i] = Complex{re[i], im[i]};
-        return;
+        return 0;
     }
     for (int i = 0; i < n; ++i) z[i] = Complex{re[i], 0.0};
-    analyt(z, static_cast<unsigned>(n));
+    // Only a failed transform stops the caller; without its buffer analyt leaves the samples real.
+    return analyt(z, static_cast<unsigned>(n)) == kTransformFailed ? kTransformFailed : 0;
 }
 
 long* nonfinite_counts(const Complex* z, long n, const char* routine, const char* msg, bool* failed)

@@ -8,7 +8,8 @@
 #include "fourier.h"
 
 // z[0 .. n-1] = the signal: a real one (im null) made analytic, a complex one taken as it is.
-void load_signal(Complex* z, const double* re, const double* im, int n);
+// Returns 0, or kTransformFailed (reported) when a transform of the analytic signal failed.
+int load_signal(Complex* z, const double* re, const double* im, int n);
 
 // Where z[0 .. n-1] holds NaN or Inf values: a table of n+1 counts, bad[k] the number of
 // non-finite values among z[0 .. k-1], from the client's allocator; null when every value is finite

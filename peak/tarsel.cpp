@@ -14,7 +14,7 @@ int tarsel_estimate(const double* re, const double* im, int n, double* out, int 
     if (!z) return 1;
     Complex* buf = working_array(nfft, "tarsel", "Memory allocation\tfailed");
     if (!buf) return 1;
-    load_signal(z, re, im, n);
+    if (load_signal(z, re, im, n)) return kTransformFailed;
     bool failed;
     const long* bad = nonfinite_counts(z, n, "tarsel", "Memory allocation\tfailed", &failed);
     if (failed) return 1;
@@ -38,7 +38,7 @@ int tarsel_estimate(const double* re, const double* im, int n, double* out, int 
         // instant whose partner is not finite is transformed alone, like the last of an odd count.
         const long ta = a_ok ? i * t : (i + 1) * t, tb = a_ok && b_ok ? (i + 1) * t : -1;
         pair_lags(buf, nfft, z, n, reach, ta, tb, SecondOrder());
-        fft(buf, p, 1);
+        if (checked_fft(buf, p, 1, "tarsel", "Memory allocation\tfailed")) return kTransformFailed;
         long re_peak, im_peak;
         peak_pair(buf, nfft, &re_peak, &im_peak);
         if (a_ok) out[i] = static_cast<double>(re_peak) / bins;

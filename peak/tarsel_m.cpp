@@ -17,7 +17,8 @@ static void tarsel_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
         matlab_error("tarsel_m/mexFunction/plhs[0]: Memory allocation failed");
         return;
     }
-    tarsel_estimate(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n);
+    finish_transform_call(
+        tarsel_estimate(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n), nlhs, plhs);
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])

@@ -64,6 +64,8 @@ void *mxGetData(const mxArray *a);
 void *mxGetImagData(const mxArray *a);
 void mxSetPr(mxArray *a, double *pr);
 void mxSetPi(mxArray *a, double *pi);
+void mxSetM(mxArray *a, mwSize m);
+void mxSetN(mxArray *a, mwSize n);
 double mxGetScalar(const mxArray *a);
 int mxGetString(const mxArray *a, char *buf, mwSize buflen);
 
@@ -95,6 +97,8 @@ void mexWarnMsgIdAndTxt(const char *id, const char *fmt, ...)
 #endif
     ;
 int mexCallMATLAB(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[], const char *name);
+/* run when the module is cleared (mexhost::clear) */
+int mexAtExit(void (*fn)(void));
 
 /* the one export of every module */
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);

@@ -84,6 +84,7 @@ struct Module {
     std::string name;
     void* handle = nullptr;
     void (*entry)(int, mxArray*[], int, const mxArray*[]) = nullptr;
+    mutable void (*at_exit)() = nullptr;  // registered through mexAtExit during a call
 };
 
 // Loads NAME from the folder given (default: the folder the build put the host modules in,
@@ -92,6 +93,18 @@ const Module& load(const std::string& name, const std::string& dir = "");
 
 Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const Options& opt = {});
 Result call(const std::string& name, int nlhs, const std::vector<Array>& args, const Options& opt = {});
+
+// What the client does on `clear NAME`: runs the function the module registered with mexAtExit
+// (if any), which must release what the module keeps between calls. The module stays loaded.
+void clear(const Module& mod);
+
+// Bytes of twiddle tables the module keeps between calls.
+size_t cache_bytes(const Module& mod);
+
+// Leaks found since the last look, one line per call: blocks displaced by mxSetPr/mxSetPi and
+// never freed, heap blocks still held after a call, twiddle caches above their bound. Each is
+// also in that call's Result::misuse. The test suites fail any test that leaves one here.
+std::string take_leaks();
 
 // Runs fn as if inside a module call (allocations tracked and reclaimed, printing captured):
 // for testing library routines directly.

@@ -161,31 +161,41 @@ double* mxGetPi(const mxArray* a) { return static_cast<double*>(a->im); }
 void* mxGetData(const mxArray* a) { return a->re; }
 void* mxGetImagData(const mxArray* a) { return a->im; }
 
-static void set_block(mxArray* a, void** slot, double* p)
+// As the client does, the array takes the block and the block it held is not freed: that one
+// stays the module's until it hands it to mxFree, and is reported as a leak if it never does.
+static void set_block(mxArray* a, void** slot, size_t* slot_bytes, double* p)
 {
     CallState& s = state();
-    size_t need = a->m * a->n * element_size(a->cls);
+    size_t bytes = p ? a->m * a->n * element_size(a->cls) : 0;
     if (s.active && p) {
         auto it = s.blocks.find(p);
         if (it == s.blocks.end()) {
             note_misuse("mxSetPr/mxSetPi with a block not from mxMalloc/mxCalloc");
             return;
         }
-        if (it->second < need) note_misuse("mxSetPr/mxSetPi with a block smaller than the array");
-        add_bytes(static_cast<long>(need) - static_cast<long>(it->second));
+        bytes = it->second;
+        if (bytes < a->m * a->n * element_size(a->cls))
+            note_misuse("mxSetPr/mxSetPi with a block smaller than the array");
         s.blocks.erase(it);
     }
-    if (*slot) add_bytes(-static_cast<long>(need));
-    std::free(*slot);
+    if (*slot) {
+        if (s.active) s.displaced[*slot] = *slot_bytes;
+        else std::free(*slot);
+    }
     *slot = p;
+    *slot_bytes = bytes;
 }
 
-void mxSetPr(mxArray* a, double* pr) { set_block(a, &a->re, pr); }
+void mxSetPr(mxArray* a, double* pr) { set_block(a, &a->re, &a->re_bytes, pr); }
 void mxSetPi(mxArray* a, double* pi)
 {
-    set_block(a, &a->im, pi);
+    set_block(a, &a->im, &a->im_bytes, pi);
     a->complex = a->im != nullptr;
 }
+
+// Dimensions only: the blocks must already be large enough when the array is next read.
+void mxSetM(mxArray* a, mwSize m) { a->m = m; }
+void mxSetN(mxArray* a, mwSize n) { a->n = n; }
 
 double mxGetScalar(const mxArray* a)
 {

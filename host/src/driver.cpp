@@ -57,6 +57,7 @@ mxArray* make(const Array& v)
 
 static void finish(Result& r)
 {
+    check_leaks();
     CallState& s = state();
     r.printed = s.printed;
     r.calls = s.calls;
@@ -100,6 +101,7 @@ Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const O
 {
     ScopedEnv env(opt.env);
     begin(opt);
+    state().module = mod.name;
     std::vector<const mxArray*> prhs;
     for (const Array& a : args) prhs.push_back(make(a));
     // Live bytes count what the module itself holds: the arguments are the caller's.
@@ -115,6 +117,7 @@ Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const O
         r.error = e.msg;
         r.error_id = e.id;
     }
+    if (state().at_exit) mod.at_exit = state().at_exit;
     r.assigned.assign(slots, false);
     r.outputs.resize(slots);
     for (size_t i = 0; i < slots; ++i) {
@@ -123,8 +126,14 @@ Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const O
             note_misuse("output slot " + std::to_string(i) + " holds an array the host did not hand out");
             continue;
         }
+        const mxArray* a = plhs[i];
+        const size_t need = a->m * a->n * element_size(a->cls);
+        if ((a->re && a->re_bytes < need) || (a->im && a->im_bytes < need)) {
+            note_misuse("output slot " + std::to_string(i) + " has dimensions beyond its data");
+            continue;
+        }
         r.assigned[i] = true;
-        r.outputs[i] = to_value(plhs[i]);
+        r.outputs[i] = to_value(a);
     }
     finish(r);
     return r;
@@ -133,6 +142,15 @@ Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const O
 Result call(const std::string& name, int nlhs, const std::vector<Array>& args, const Options& opt)
 {
     return call(load(name), nlhs, args, opt);
+}
+
+void clear(const Module& mod)
+{
+    if (!mod.at_exit) return;
+    void (*fn)() = mod.at_exit;
+    mod.at_exit = nullptr;
+    Result r = run(fn);
+    if (!r.misuse.empty()) std::fprintf(stderr, "mexhost: clearing %s: %s\n", mod.name.c_str(), r.misuse.c_str());
 }
 
 Result run(const std::function<void()>& fn, const Options& opt)

@@ -2,6 +2,8 @@
 // the k-th allocation can be made to fail.
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "state.h"
 
@@ -24,9 +26,8 @@ void begin(const Options& opt)
 
 void free_array(mxArray* a)
 {
-    size_t bytes = a->m * a->n * element_size(a->cls);
-    if (a->re) add_bytes(-static_cast<long>(bytes));
-    if (a->im) add_bytes(-static_cast<long>(bytes));
+    if (a->re) add_bytes(-static_cast<long>(a->re_bytes));
+    if (a->im) add_bytes(-static_cast<long>(a->im_bytes));
     std::free(a->re);
     std::free(a->im);
     delete a;
@@ -37,6 +38,10 @@ void end()
     CallState& s = state();
     for (auto& b : s.blocks) std::free(b.first);
     s.blocks.clear();
+    for (auto& b : s.displaced) std::free(b.first);
+    s.displaced.clear();
+    for (auto& b : s.heap) std::free(b.first);
+    s.heap.clear();
     for (mxArray* a : s.arrays) free_array(a);
     s.arrays.clear();
     s.active = false;
@@ -64,6 +69,49 @@ void note_misuse(const std::string& what)
     s.misuse += what;
 }
 
+// The twiddle tables a module keeps between calls (its declared cache), by block: which module
+// made it and how large it is. Process-wide, as the tables are.
+struct CacheBlock {
+    std::string module;
+    size_t bytes;
+};
+static std::mutex cache_lock;
+static std::map<void*, CacheBlock>& cache_blocks()
+{
+    static std::map<void*, CacheBlock> blocks;
+    return blocks;
+}
+
+static std::mutex leak_lock;
+static std::string& leak_log()
+{
+    static std::string log;
+    return log;
+}
+
+void check_leaks()
+{
+    CallState& s = state();
+    std::string found;
+    auto add = [&found](const std::string& what) { found += (found.empty() ? "" : "; ") + what; };
+    for (auto& b : s.displaced)
+        add("leak: a block of " + std::to_string(b.second) + " bytes displaced by mxSetPr/mxSetPi was never freed");
+    for (auto& b : s.heap)
+        add("leak: a heap block of " + std::to_string(b.second) + " bytes is still held after the call");
+    size_t cached = 0;
+    {
+        std::lock_guard<std::mutex> hold(cache_lock);
+        for (auto& b : cache_blocks())
+            if (b.second.module == s.module) cached += b.second.bytes;
+    }
+    if (cached > kCacheBound)
+        add("leak: the twiddle cache holds " + std::to_string(cached) + " bytes after the call");
+    if (found.empty()) return;
+    note_misuse(found);
+    std::lock_guard<std::mutex> hold(leak_lock);
+    leak_log() += (s.module.empty() ? std::string("(library)") : s.module) + ": " + found + "\n";
+}
+
 mxArray* new_array(mxClassID cls, size_t m, size_t n, bool complex)
 {
     size_t es = element_size(cls);
@@ -82,12 +130,32 @@ mxArray* new_array(mxClassID cls, size_t m, size_t n, bool complex)
             return nullptr;
         }
         add_bytes(static_cast<long>(bytes) * (complex ? 2 : 1));
+        a->re_bytes = bytes;
+        a->im_bytes = complex ? bytes : 0;
     }
     if (state().active) state().arrays.insert(a);
     return a;
 }
 
 }  // namespace detail
+
+size_t cache_bytes(const Module& mod)
+{
+    std::lock_guard<std::mutex> hold(detail::cache_lock);
+    size_t total = 0;
+    for (auto& b : detail::cache_blocks())
+        if (b.second.module == mod.name) total += b.second.bytes;
+    return total;
+}
+
+std::string take_leaks()
+{
+    std::lock_guard<std::mutex> hold(detail::leak_lock);
+    std::string log;
+    log.swap(detail::leak_log());
+    return log;
+}
+
 }  // namespace mexhost
 
 using namespace mexhost::detail;
@@ -124,14 +192,48 @@ void mxFree(void* p)
     CallState& s = state();
     if (s.active) {
         auto it = s.blocks.find(p);
-        if (it == s.blocks.end()) {
+        if (it != s.blocks.end()) {
+            add_bytes(-static_cast<long>(it->second));
+            s.blocks.erase(it);
+        } else if (s.displaced.erase(p) == 0) {
             note_misuse("mxFree of a block the host did not hand out");
             return;
         }
-        add_bytes(-static_cast<long>(it->second));
-        s.blocks.erase(it);
     }
     std::free(p);
 }
 
 }  // extern "C"
+
+// The shared library's own heap memory (FFT work blocks and twiddle tables) reaches us through
+// this hook: op 0 before an allocation (nonzero fails it, counted like any other allocation),
+// op 1 with the block obtained, op 2 with a block about to be freed. use 1 marks the cache.
+extern "C" int mexhost_heap_event(int op, void* p, size_t bytes, int use)
+{
+    CallState& s = state();
+    switch (op) {
+    case 0:
+        return allocation_fails() ? 1 : 0;
+    case 1:
+        if (use == 1) {
+            std::lock_guard<std::mutex> hold(cache_lock);
+            cache_blocks()[p] = CacheBlock{s.module, bytes};
+        } else if (s.active) {
+            s.heap[p] = bytes;
+            add_bytes(static_cast<long>(bytes));
+        }
+        return 0;
+    default:
+        if (use == 1) {
+            std::lock_guard<std::mutex> hold(cache_lock);
+            cache_blocks().erase(p);
+        } else if (s.active) {
+            auto it = s.heap.find(p);
+            if (it != s.heap.end()) {
+                add_bytes(-static_cast<long>(it->second));
+                s.heap.erase(it);
+            }
+        }
+        return 0;
+    }
+}

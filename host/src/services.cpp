@@ -21,6 +21,12 @@ int mexPrintf(const char* fmt, ...)
     return static_cast<int>(text.size());
 }
 
+int mexAtExit(void (*fn)(void))
+{
+    state().at_exit = fn;
+    return 0;
+}
+
 void mexErrMsgTxt(const char* msg)
 {
     throw Raised{msg ? msg : "", ""};

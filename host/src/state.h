@@ -17,6 +17,7 @@ struct mxArray_host {
     bool input;      // handed to the module as an argument: it must not destroy it
     void* re;        // element data (class-sized elements), null for cell/struct
     void* im;        // imaginary block, null for real arrays
+    size_t re_bytes = 0, im_bytes = 0;  // what the blocks hold (they may outgrow m*n after mxSetM/N)
 };
 
 namespace mexhost {
@@ -35,6 +36,12 @@ struct CallState {
     long alloc_count = 0;
     long live_bytes = 0, peak_bytes = 0;
     std::unordered_map<void*, size_t> blocks;  // live mxMalloc/mxCalloc blocks and their sizes
+    // Blocks that mxSetPr/mxSetPi took out of an array: the client frees them only on mxFree,
+    // so one still here when the call ends is a leak.
+    std::unordered_map<void*, size_t> displaced;
+    std::unordered_map<void*, size_t> heap;    // the module's own heap work blocks (see heap events)
+    std::string module;                        // name of the module being called ("" for run)
+    void (*at_exit)() = nullptr;               // what the module registered with mexAtExit
     std::unordered_set<mxArray*> arrays;       // live arrays created during the call
     std::string printed;
     std::vector<std::string> calls, zarn;
@@ -48,6 +55,12 @@ void end();                      // reclaims every block and array still alive
 bool allocation_fails();         // counts one allocation; true when this one is to fail
 void add_bytes(long delta);
 void note_misuse(const std::string& what);
+// Leaks of the call (displaced blocks, heap blocks, a cache above its bound), as misuse text;
+// also appended to the process-wide log that the test suites check after every test.
+void check_leaks();
+
+// What a module may keep in twiddle tables between calls.
+constexpr size_t kCacheBound = size_t(64) << 20;
 
 size_t element_size(mxClassID cls);
 bool is_numeric_class(mxClassID cls);

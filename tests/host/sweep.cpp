@@ -1,6 +1,8 @@
 #include "sweep.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -72,10 +74,18 @@ static bool same_outputs(const mexhost::Result& a, const mexhost::Result& b)
     return true;
 }
 
+// Every call in the sweep starts from a cleared module, so the twiddle tables are built again
+// and their allocations are failed too.
+static mexhost::Result cold_call(const mexhost::Module& mod, const SweepCase& c, const mexhost::Options& opt)
+{
+    mexhost::clear(mod);
+    return mexhost::call(mod, c.nlhs, c.args, opt);
+}
+
 void run_sweep(const SweepCase& c)
 {
     const mexhost::Module& mod = mexhost::load(c.module);
-    const mexhost::Result clean = mexhost::call(mod, c.nlhs, c.args, c.base);
+    const mexhost::Result clean = cold_call(mod, c, c.base);
     ASSERT_EQ(clean.misuse, "");
     ASSERT_GT(clean.allocations, 0) << c.module << " allocated nothing: the sweep tests nothing";
     for (long k = 1; k <= clean.allocations; ++k) {
@@ -83,11 +93,29 @@ void run_sweep(const SweepCase& c)
                      std::to_string(clean.allocations));
         mexhost::Options opt = c.base;
         opt.fail_alloc = k;
-        const mexhost::Result r = mexhost::call(mod, c.nlhs, c.args, opt);
+        const mexhost::Result r = cold_call(mod, c, opt);
         EXPECT_EQ(r.misuse, "");
         c.check(r, k);
     }
     mexhost::Options opt = c.base;
     opt.fail_alloc = clean.allocations + 1;
-    EXPECT_TRUE(same_outputs(clean, mexhost::call(mod, c.nlhs, c.args, opt)));
+    EXPECT_TRUE(same_outputs(clean, cold_call(mod, c, opt)));
 }
+
+// Every test of every suite fails when a call it made leaked (see mexhost::take_leaks).
+namespace {
+class NoLeaks : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { pending += mexhost::take_leaks(); }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override
+    {
+        if (pending.empty()) return;
+        std::fprintf(stderr, "calls leaked memory:\n%s", pending.c_str());
+        std::_Exit(1);
+    }
+    std::string pending;
+};
+const bool registered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NoLeaks);
+    return true;
+}();
+}  // namespace

@@ -29,10 +29,20 @@ bool same_bits(double a, double b);
 ::testing::AssertionResult is_error_exit(const mexhost::Result& r, const std::string& routine,
                                          const std::string& msg, int nlhs);
 
+// Failing the memory of a transform (an FFT work block or twiddle table) ends the call with the
+// message of the routine whose transform it was and empty outputs.
+inline ::testing::AssertionResult is_transform_failure(const mexhost::Result& r, const std::string& routine,
+                                                        const std::string& msg, int nlhs = 1)
+{
+    return is_error_exit(r, routine, msg, nlhs);
+}
+inline const char* const kAnalytNoMemory = "Memory allocation failed: Y";
+
 // Allocation-failure sweep: the call is made once to count its allocations, then again failing
 // allocation 1, 2, ... in turn. Every run must end without a crash or interface misuse; `check`
 // is given each run's result and the failing allocation's number and asserts what the module
-// must have done. A last run with no failure must repeat the first exactly.
+// must have done. A last run with no failure must repeat the first exactly. Every run starts
+// from a cleared module, so the twiddle tables are allocated (and failed) in each.
 struct SweepCase {
     std::string module;
     int nlhs;

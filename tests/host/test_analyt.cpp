@@ -19,13 +19,16 @@ Signal real_signal(const std::vector<double>& v)
     return x;
 }
 
-// analyt inside a host run (its buffer comes from mxCalloc).
+// analyt inside a host run: its buffer comes from mxCalloc, and above 256 points each of its
+// two transforms takes a work block.
 Signal analytic(Signal x)
 {
+    Signal warm = x;  // builds the twiddle tables first, so the call below takes only its buffer
+    run([&] { analyt(warm.data(), static_cast<unsigned>(warm.size())); });
     const Result r = run([&] { analyt(x.data(), static_cast<unsigned>(x.size())); });
     EXPECT_EQ(r.printed, "");
     EXPECT_EQ(r.misuse, "");
-    EXPECT_EQ(r.allocations, 1);
+    EXPECT_EQ(r.allocations, x.size() > 256 ? 3 : 1);
     return x;
 }
 

@@ -259,6 +259,10 @@ ALLOC_SWEEP(Delfo, SweepCase{"delfo", 1, {row({0.5, -1, 0.25, 2, -0.75}), scalar
                                       EXPECT_TRUE(is_empty_output(r));
                                       return;
                                   }
+                                  if (k >= 4 && k <= 9) {  // a twiddle table of the analytic signal's transforms
+                                      EXPECT_TRUE(is_transform_failure(r, "analyt", kAnalytNoMemory));
+                                      return;
+                                  }
                                   ASSERT_TRUE(r.assigned.at(0));
                                   const Array& a = r.out();
                                   ASSERT_EQ(a.m, 5u);
@@ -271,11 +275,20 @@ ALLOC_SWEEP(Delfo, SweepCase{"delfo", 1, {row({0.5, -1, 0.25, 2, -0.75}), scalar
                                       EXPECT_TRUE(same_array(a, call("delfo", 1, {z, scalar(1), scalar(5)}).out()));
                                       return;
                                   }
-                                  EXPECT_TRUE(k == 2 || k == 4);
+                                  EXPECT_TRUE(k == 2 || k == 10);
                                   EXPECT_EQ(r.printed, error_text("Amb", "Memory allocation failed"));
                                   for (size_t i = 0; i < a.numel(); ++i)
                                       EXPECT_TRUE(same_bits(a.re[i], 0.0) && same_bits(a.im[i], 0.0)) << i;
                               }});
+
+// A long complex signal: after the output and the two working arrays every allocation belongs
+// to the lag spectra's transforms (tables and a work block).
+ALLOC_SWEEP(DelfoLongSignal, SweepCase{"delfo", 1, {random_complex(1, 300, 5), scalar(1), scalar(5)},
+                                       [](const Result& r, long k) {
+    if (k > 3) {
+        EXPECT_TRUE(is_transform_failure(r, "Amb", "Memory allocation failed"));
+    }
+}});
 
 // Single input adds the converted block before the signal buffer.
 ALLOC_SWEEP(DelfoSingle, SweepCase{"delfo", 1, {of_class(mxSINGLE_CLASS, 4, 1, {1, -2, 0.5, 3}), scalar(2), scalar(4)},

@@ -260,10 +260,57 @@ TEST(Fft, UnobtainableWorkMemoryLeavesTheInputUntouched)
         for (double dir : {1.0, -1.0, 2.0}) {
             Signal x = unit_signal(4, 1);
             const Signal before = x;
-            fft(x.data(), log2n, dir);
+            EXPECT_EQ(fft(x.data(), log2n, dir), 1) << log2n << " " << dir;
             EXPECT_TRUE(same_signal(x, before)) << log2n << " " << dir;
         }
     }
+}
+
+// Every allocation of a cold transform (each stage's table, then the work block) can fail: the
+// transform says so and leaves x as it was, and a later attempt gives the right bits.
+TEST(Fft, FailedTableOrWorkBlockIsReported)
+{
+    const int log2n = 9;  // above the on-stack length: a work block as well as 9 tables
+    for (double dir : {1.0, -1.0}) {
+        const Signal input = unit_signal(1 << log2n, 3);
+        Signal expected = input;
+        fft(expected.data(), log2n, dir);
+        for (long k = 1; k <= log2n + 1; ++k) {
+            fft_release_cache();
+            Signal x = input;
+            mexhost::Options opt;
+            opt.fail_alloc = k;
+            int status = 0;
+            const mexhost::Result r = mexhost::run([&] { status = fft(x.data(), log2n, dir); }, opt);
+            EXPECT_EQ(status, 1) << k;
+            EXPECT_EQ(r.misuse, "") << k;
+            EXPECT_TRUE(same_signal(x, input)) << k;
+            EXPECT_EQ(fft(x.data(), log2n, dir), 0);
+            EXPECT_TRUE(same_signal(x, expected)) << k;
+        }
+    }
+}
+
+// Tables of transforms above 2^21 points go when the cache is trimmed; the host reports a
+// cache left above 64 MiB after a call as a leak (both directions at 2^22 points exceed it).
+TEST(Fft, DeepTablesLastUntilTrimmed)
+{
+    std::vector<Complex> x(size_t(1) << 22, Complex{1.0, 0.0});
+    mexhost::Result kept = mexhost::run([&] {
+        fft(x.data(), 22, 1.0);
+        fft(x.data(), 22, -1.0);
+    });
+    EXPECT_NE(kept.misuse.find("twiddle cache holds"), std::string::npos) << kept.misuse;
+    EXPECT_NE(mexhost::take_leaks(), "");
+    EXPECT_EQ(x[0].re, 1.0);
+    mexhost::Result trimmed = mexhost::run([&] {
+        fft(x.data(), 22, 1.0);
+        fft(x.data(), 22, -1.0);
+        fft_trim_cache();
+    });
+    EXPECT_EQ(trimmed.misuse, "");
+    EXPECT_EQ(x[0].re, 1.0);
+    fft_release_cache();
 }
 
 TEST(DirectTransforms, NonPowerOfTwoRoundTripAndNothingForEmpty)

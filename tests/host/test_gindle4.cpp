@@ -116,7 +116,7 @@ ALLOC_SWEEP(Gindle4, SweepCase{"gindle4", 1, {noise(40, false), scalar(9), scala
         EXPECT_TRUE(is_empty_output(r));
         break;
     case 2:
-    case 4:  // the output exists and keeps its zeros
+    case 17:  // the output exists and keeps its zeros
         EXPECT_EQ(r.printed, error_text("gindle", "Memory allocation failed"));
         EXPECT_TRUE(same_values(r.out(), std::vector<double>(32 * 14, 0.0)));
         break;
@@ -124,7 +124,21 @@ ALLOC_SWEEP(Gindle4, SweepCase{"gindle4", 1, {noise(40, false), scalar(9), scala
         expect_went_on_with_real_signal(r, "gindle4", noise(40, false).re);
         break;
     }
-    default:
-        ADD_FAILURE() << "unexpected allocation " << k;
+    case 16:  // the interpolation's inverse transform, one stage longer
+        EXPECT_TRUE(is_transform_failure(r, "gindle", "Memory allocation failed"));
+        break;
+    default:  // the analytic signal's twiddle tables
+        EXPECT_TRUE(k >= 4 && k <= 15) << k;
+        EXPECT_TRUE(is_transform_failure(r, "gindle", "Memory allocation failed") ||
+                    is_transform_failure(r, "analyt", kAnalytNoMemory));
     }
+}});
+
+// Long transforms: the interpolation's (with a work block) and the slices'. The slice buffer
+// comes between them and keeps the output's zeros when it fails.
+ALLOC_SWEEP(Gindle4LongTransforms, SweepCase{"gindle4", 1, {noise(200, true), scalar(9), scalar(3), scalar(512)},
+                                             [](const Result& r, long k) {
+    if (k < 3) return;
+    EXPECT_EQ(r.printed, error_text("gindle", "Memory allocation failed"));
+    EXPECT_TRUE(is_empty_output(r) || same_values(r.out(), std::vector<double>(1024 * 67, 0.0)));
 }});

@@ -1,4 +1,5 @@
 // halvor: its kernel tables, its distribution, and every way a call can end.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -307,6 +308,28 @@ TEST(HalvorKernels, DumpHoldsTheQuadrantBeforeMirroring)
     const double zero[] = {0};
     mfk_kernel(held.rows.data(), 4, 6, 1.0, th, zero, zero, 1);
     EXPECT_EQ(dump_text(), "0.000000 -0.000000 0.000000 \n0.000001 2.500000 -3.000000 \n");
+}
+
+// A symbolic link named check.txt is never followed: its target keeps its text, the link stays,
+// and the kernel is built all the same.
+TEST(HalvorKernels, DumpNeverFollowsASymbolicLink)
+{
+    { std::ofstream target("target.txt"); target << "the user's own file\n"; }
+    std::remove("check.txt");
+    ASSERT_EQ(symlink("target.txt", "check.txt"), 0);
+    const double th[] = {0}, D[] = {0.4}, E[] = {0.5};
+    Table t(4, 4);
+    mfk_kernel(t.rows.data(), 4, 4, 1.0, th, D, E, 1);
+    EXPECT_NEAR(t.rows[0][1], 0.526752, 1e-6);
+    std::ifstream target("target.txt");
+    std::stringstream text;
+    text << target.rdbuf();
+    EXPECT_EQ(text.str(), "the user's own file\n");
+    struct stat st;
+    ASSERT_EQ(lstat("check.txt", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    std::remove("check.txt");
+    std::remove("target.txt");
 }
 
 // ---- the distribution ----

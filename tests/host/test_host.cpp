@@ -2,10 +2,14 @@
 // other suites rely on.
 #include <cmath>
 #include <complex>
+#include <cstdlib>
+#include <functional>
 
 #include "sweep.h"
 
 using namespace mexhost;
+
+extern "C" int mexhost_heap_event(int op, void* p, size_t bytes, int use);
 
 namespace {
 
@@ -137,6 +141,69 @@ TEST(Host, ReportsInterfaceMisuseAndReclaimsMemory)
     EXPECT_NE(r.misuse.find("input argument"), std::string::npos) << r.misuse;
     EXPECT_NE(r.misuse.find("smaller than the array"), std::string::npos) << r.misuse;
     EXPECT_GE(r.allocated_bytes_peak, 8000);
+    EXPECT_NE(take_leaks(), "");  // the 2x2 block displaced by mxSetPr (see below)
+}
+
+// As in the real clients, mxSetPr/mxSetPi leave the displaced block to the module: freed with
+// mxFree it is fine, left alone it is a leak. Heap blocks of the shared library still held
+// after a call are leaks too. Each shows in the call's misuse and in take_leaks.
+TEST(Host, ReportsLeaks)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> body;
+        const char* leak;  // null: none
+    };
+    const Case cases[] = {
+        {"displaced block freed", [] {
+             mxArray* a = mxCreateDoubleMatrix(0, 0, mxREAL);
+             double* own = mxGetPr(a);
+             mxSetPr(a, static_cast<double*>(mxMalloc(4 * sizeof(double))));
+             mxSetM(a, 2);
+             mxSetN(a, 2);
+             mxFree(own);
+         }, nullptr},
+        {"displaced block kept", [] {
+             mxSetPr(mxCreateDoubleMatrix(3, 1, mxREAL), static_cast<double*>(mxMalloc(3 * sizeof(double))));
+         }, "a block of 24 bytes displaced by mxSetPr/mxSetPi was never freed"},
+        {"imaginary block kept", [] {
+             mxSetPi(mxCreateDoubleMatrix(1, 2, mxCOMPLEX), static_cast<double*>(mxCalloc(2, sizeof(double))));
+         }, "a block of 16 bytes displaced"},
+        {"heap block kept", [] {
+             static char block[40];
+             mexhost_heap_event(1, block, sizeof block, 0);
+             mexhost_heap_event(2, block, 0, 0);  // released: no leak so far
+             void* p = std::malloc(64);
+             mexhost_heap_event(1, p, 64, 0);
+         }, "a heap block of 64 bytes is still held after the call"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(c.body);
+        const std::string log = take_leaks();
+        if (!c.leak) {
+            EXPECT_EQ(r.misuse, "") << c.what;
+            EXPECT_EQ(log, "") << c.what;
+        } else {
+            EXPECT_NE(r.misuse.find(c.leak), std::string::npos) << c.what << ": " << r.misuse;
+            EXPECT_NE(log.find(c.leak), std::string::npos) << c.what << ": " << log;
+        }
+    }
+}
+
+// A module's cache: what it keeps between calls is released when the module is cleared.
+TEST(Host, ClearRunsTheExitFunction)
+{
+    const Module& nupe = load("nupe");
+    std::vector<double> x(5000);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = std::cos(0.3 * static_cast<double>(i));
+    const Result first = call(nupe, 1, {column(x), scalar(0.9)});
+    EXPECT_EQ(first.misuse, "");
+    EXPECT_GT(cache_bytes(nupe), 0u);
+    EXPECT_LE(cache_bytes(nupe), size_t(64) << 20);
+    clear(nupe);
+    EXPECT_EQ(cache_bytes(nupe), 0u);
+    const Result again = call(nupe, 1, {column(x), scalar(0.9)});
+    EXPECT_EQ(again.out().re, first.out().re);
 }
 
 TEST(Host, GetStringFailsWhenTheTextDoesNotFit)

@@ -95,7 +95,15 @@ ALLOC_SWEEP(Hovat, SweepCase{"hovat", 1, {of_class(mxSINGLE_CLASS, 1, 40, noise(
         expect_went_on_with_real_signal(r, "hovat", re);
         break;
     }
-    default:
-        ADD_FAILURE() << "unexpected allocation " << k;
+    default:  // the analytic signal's twiddle tables
+        EXPECT_LE(k, 17);
+        EXPECT_TRUE(is_transform_failure(r, "analyt", kAnalytNoMemory));
+    }
+}});
+
+ALLOC_SWEEP(HovatLongSegments, SweepCase{"hovat", 1, {noise(40, true), scalar(9), scalar(3), scalar(512)},
+                                         [](const Result& r, long k) {
+    if (k > 3) {
+        EXPECT_TRUE(is_transform_failure(r, "hovat", "Memory allocation\tfailed"));
     }
 }});

@@ -444,6 +444,7 @@ TEST(Modvane, FftResultWithoutImaginaryPart)
 TEST(Modvane, FailedFftCall)
 {
     const std::vector<Array> args = {chirp(64), scalar(2), scalar(64), scalar(0), scalar(9), str("rect")};
+    modvane(1, args);  // the twiddle tables stay: the call below allocates the same each time
     const Result clean = modvane(1, args);
     Options opt;
     opt.fail_alloc = clean.allocations;
@@ -546,6 +547,18 @@ struct Step {
     enum { empty, zeros, computed } output;
 };
 
+// The twiddle tables of the analytic signal's two 64-point transforms: six stages each.
+std::vector<Step> analyt_tables()
+{
+    return std::vector<Step>(12, Step{error_text("analyt", "Memory allocation failed: Y"), Step::empty});
+}
+
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 void check_step(const std::vector<Step>& steps, const Result& r, long k)
 {
     ASSERT_LE(k, static_cast<long>(steps.size()));
@@ -561,23 +574,24 @@ void check_step(const std::vector<Step>& steps, const Result& r, long k)
     }
 }
 
-const std::vector<Step> kSmoothedSteps = {
+const std::vector<Step> kSmoothedSteps = std::vector<Step>{
     {error_text("modvane", "Memory allocation failed"), Step::empty},              // output
     {error_text("modvane", "Internal memory allocation failure"), Step::empty},    // window type text
     {error_text("modvane", "Memory allocation failed"), Step::zeros},              // single to double
     {error_text("modvane", "Memory allocation failed"), Step::zeros},              // signal
     {error_text("analyt", "Memory allocation failed: Y"), Step::computed},         // analytic buffer
+} + analyt_tables() + std::vector<Step>{
     {error_text("spec", "Memory allocation failed: window"), Step::zeros},         // window
     {error_text("spec", "Memory allocation failed"), Step::zeros},                 // matrix for fft
     {error_text("spec", "Unable to call FFT MATLAB function"), Step::zeros},       // the fft call
 };
 
-const std::vector<Step> kPlainSteps = {
+const std::vector<Step> kPlainSteps = std::vector<Step>{
     {error_text("modvane", "Memory allocation failed"), Step::empty},       // output
     {error_text("modvane", "Memory allocation failed"), Step::zeros},       // signal
     {error_text("modvane", "Memory allocation failed"), Step::zeros},       // spectrum
     {error_text("analyt", "Memory allocation failed: Y"), Step::computed},  // analytic buffer
-};
+} + analyt_tables();
 
 Options no_raise()
 {
@@ -602,3 +616,12 @@ ALLOC_SWEEP(ModvaneSmoothed,
 
 ALLOC_SWEEP(ModvanePlain, SweepCase{"modvane", 1, {chirp(64), scalar(2), scalar(64), scalar(1)},
                                     [](const Result& r, long k) { check_step(kPlainSteps, r, k); }})
+
+// A complex signal and a long spectrum: after the output, the signal and the spectrum, every
+// allocation belongs to the spectrum's transform.
+ALLOC_SWEEP(ModvaneLongSpectrum, SweepCase{"modvane", 1, {random_complex(1, 100, 9), scalar(2), scalar(512), scalar(1)},
+                                           [](const Result& r, long k) {
+    if (k > 3) {
+        EXPECT_TRUE(is_transform_failure(r, "modvane", "Memory allocation failed"));
+    }
+}});

@@ -306,6 +306,11 @@ ALLOC_SWEEP(Nupe, SweepCase{"nupe", 1, {row({0.5, -1, 0.25, 2, -0.75, 1, 0.1, -0
                                      EXPECT_TRUE(is_empty_output(r));
                                      return;
                                  }
+                                 if (k > 3) {  // a twiddle table of the analytic signal's transforms
+                                     EXPECT_LE(k, 9);
+                                     EXPECT_TRUE(is_transform_failure(r, "analyt", kAnalytNoMemory));
+                                     return;
+                                 }
                                  ASSERT_TRUE(r.assigned.at(0));
                                  ASSERT_EQ(r.out().m, 8u);
                                  if (k == 2) {
@@ -315,12 +320,19 @@ ALLOC_SWEEP(Nupe, SweepCase{"nupe", 1, {row({0.5, -1, 0.25, 2, -0.75, 1, 0.1, -0
                                  }
                                  // Without its analytic signal the estimator goes on with the
                                  // real samples themselves.
-                                 EXPECT_EQ(k, 3);
                                  EXPECT_EQ(r.printed, error_text("analyt", "Memory allocation failed: Y"));
                                  const Array z = cplx(8, 1, {0.5, -1, 0.25, 2, -0.75, 1, 0.1, -0.3}, {});
                                  const Result plain = call("nupe", 1, {z, scalar(0.8)});
                                  EXPECT_TRUE(same_column(r.out().re, plain.out().re));
                              }});
+
+// A long real signal: the analytic signal's transforms take work blocks as well as tables.
+ALLOC_SWEEP(NupeLongSignal, SweepCase{"nupe", 1, {column(random_complex(300, 1, 3).re), scalar(0.8)},
+                                      [](const Result& r, long k) {
+    if (k > 3) {
+        EXPECT_TRUE(is_transform_failure(r, "analyt", kAnalytNoMemory));
+    }
+}});
 
 // Complex single input: output, the two converted blocks, working sequence.
 ALLOC_SWEEP(Yeskel,
