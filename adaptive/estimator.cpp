@@ -31,6 +31,7 @@ void adaptive_entry(const AdaptiveModule& mod, int nlhs, mxArray* plhs[], int nr
         mex_error(mod.name, kSignalFailure);
         return;
     }
+    warn_nonfinite(mod.name, re, im, static_cast<size_t>(L));
     finish_transform_call(adaptive_estimate(mod, re, im, L, mxGetPr(plhs[0]), param), nlhs, plhs);
 }
 

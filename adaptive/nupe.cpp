@@ -1,6 +1,7 @@
 // nupe: instantaneous frequency at every sample by a recursive-least-squares linear predictor.
 //   f = nupe(s, alpha)    alpha: forgetting factor, held in single precision
 #include "estimator.h"
+#include "frame.h"
 
 static const AdaptiveModule kNupe = {
     "nupe",
@@ -12,5 +13,6 @@ static const AdaptiveModule kNupe = {
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
-    adaptive_entry(kNupe, nlhs, plhs, nrhs, prhs);
+    run_module("nupe", [](int no, mxArray* out[], int ni, const mxArray* in[]) { adaptive_entry(kNupe, no, out, ni, in); },
+               nlhs, plhs, nrhs, prhs);
 }

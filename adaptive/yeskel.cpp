@@ -1,6 +1,7 @@
 // yeskel: instantaneous frequency at every sample by a least-mean-squares linear predictor.
 //   f = yeskel(s, mu)    mu: step size
 #include "estimator.h"
+#include "frame.h"
 
 static const AdaptiveModule kYeskel = {
     "yeskel",
@@ -12,5 +13,6 @@ static const AdaptiveModule kYeskel = {
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
-    adaptive_entry(kYeskel, nlhs, plhs, nrhs, prhs);
+    run_module("yeskel", [](int no, mxArray* out[], int ni, const mxArray* in[]) { adaptive_entry(kYeskel, no, out, ni, in); },
+               nlhs, plhs, nrhs, prhs);
 }

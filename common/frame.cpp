@@ -4,18 +4,132 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+namespace {
+
+const size_t kIdLength = 96, kMessageLength = 256;
+const int kHeldWarnings = 8;
+
+// What raise mode holds during one call. Reset when a call starts and before anything is handed
+// to the client, so that a call the client ends early leaves nothing behind.
+struct HeldMessages {
+    CallSettings settings = {false, true};
+    const char* module = nullptr;  // set inside run_module only
+    bool error = false;
+    char error_id[kIdLength], error_msg[kMessageLength];
+    int warnings = 0;
+    char warning_id[kHeldWarnings][kIdLength], warning_msg[kHeldWarnings][kMessageLength];
+};
+HeldMessages held;
+
+bool raising()
+{
+    return held.module && held.settings.raise_errors;
+}
+
+void hold(char* id, char* text, const char* what, const char* msg)
+{
+    std::snprintf(id, kIdLength, "tfkit:%s:%s", held.module, what);
+    std::snprintf(text, kMessageLength, "%s", msg);
+}
+
+void hold_error(const char* msg)
+{
+    if (held.error) return;  // the first error is the one the user needs
+    held.error = true;
+    hold(held.error_id, held.error_msg, message_id(msg), msg);
+}
+
+void hold_warning(const char* what, const char* msg)
+{
+    if (held.warnings == kHeldWarnings) return;
+    hold(held.warning_id[held.warnings], held.warning_msg[held.warnings], what, msg);
+    ++held.warnings;
+}
+
+bool setting_is(const char* name, const char* value)
+{
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, value) == 0;
+}
+
+}  // namespace
+
+const CallSettings& call_settings()
+{
+    return held.settings;
+}
+
+void run_module(const char* module, ModuleBody body, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    held = HeldMessages();
+    held.settings.raise_errors = setting_is("TFKIT_ERRORS", "raise");
+    held.settings.kernel_dump = !setting_is("TFKIT_KERNEL_DUMP", "0");
+    held.module = module;
+    body(nlhs, plhs, nrhs, prhs);
+    if (!held.settings.raise_errors) {
+        held.module = nullptr;
+        return;
+    }
+    // The client may end the call at any of these (a warning turned into an error), so they are
+    // handed over from a copy, with the held state already cleared.
+    const HeldMessages out = held;
+    held = HeldMessages();
+    for (int i = 0; i < out.warnings; ++i) mexWarnMsgIdAndTxt(out.warning_id[i], "%s", out.warning_msg[i]);
+    if (out.error) mexErrMsgIdAndTxt(out.error_id, "%s", out.error_msg);
+}
 
 void mex_error(const char* name, const char* msg)
 {
+    if (raising()) return hold_error(msg);
     mexPrintf("??? Error using ==> %s%c\n", name, 7);
     mexPrintf("%s.\n\n", msg);
 }
 
 void mex_warning(const char* name, const char* msg)
 {
+    mex_warning_as(name, message_id(msg), msg);
+}
+
+void mex_warning_as(const char* name, const char* what, const char* msg)
+{
+    if (raising()) return hold_warning(what, msg);
     mexPrintf("??? Warning ==> %s\n", name);
     mexPrintf("%s.\n\n", msg);
+}
+
+void printed_error(const char* text, const char* msg)
+{
+    if (raising()) return hold_error(msg);
+    mexPrintf("%s", text);
+}
+
+void printed_warning(const char* text, const char* msg)
+{
+    if (raising()) return hold_warning(message_id(msg), msg);
+    mexPrintf("%s", text);
+}
+
+void client_error(const char* msg)
+{
+    if (raising()) return hold_error(msg);
+    mexErrMsgTxt(msg);
+}
+
+long warn_nonfinite(const char* name, const double* re, const double* im, size_t n)
+{
+    long count = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(re[i]) || (im && !std::isfinite(im[i]))) ++count;
+    if (count > 0) {
+        char msg[kMessageLength];
+        std::snprintf(msg, sizeof msg, "Signal holds %ld NaN or Inf samples; the result may hold NaN", count);
+        mex_warning_as(name, "nonFiniteSignal", msg);
+    }
+    return count;
 }
 
 // The message arrays stay in these slots until the next message replaces them.
@@ -26,6 +140,10 @@ static mxArray* warning_out[1];
 
 int matlab_error(const char* msg)
 {
+    if (raising()) {
+        hold_error(msg);
+        return 0;
+    }
     error_arg[0] = mxCreateString(msg);
     return mexCallMATLAB(0, error_out, 1, error_arg, "zarn_err");
 }
@@ -198,4 +316,84 @@ int next_pow2(int len, int* nfft, int* log2n)
     *nfft = n;
     *log2n = p;
     return 0;
+}
+
+namespace {
+
+// Every message text the modules report, with the identifier part it is raised under. Texts that
+// differ only in case, blanks or a tab are different messages and keep different identifiers.
+struct MessageId {
+    const char* msg;
+    const char* what;
+};
+const MessageId kMessageIds[] = {
+    {"Not enough input arguments", "notEnoughInputs"},
+    {"Not enough input arguments for type 'sin'", "notEnoughInputsSin"},
+    {"Too many input arguments", "tooManyInputs"},
+    {"Too many output arguments", "tooManyOutputs"},
+    {"Three input arguments must exist", "inputCount"},
+    {"Only one output argument must exist.", "outputCount"},
+    {"Input must be a vector", "notVector"},
+    {"Input signal must\tbe a vector", "signalNotVector"},
+    {"Inputs must be a scalar.", "notScalar"},
+    {"Internal memory allocation failure", "internalMemory"},
+    {"Memory allocation failed", "noMemory"},
+    {"Memory allocation\tfailed", "noWorkingMemory"},
+    {"Memory allocation failure", "noOutputMemory"},
+    {"Memory allocation failure: plhs", "noOutputArray"},
+    {"Memory allocation failed: Y", "noAnalyticMemory"},
+    {"Memory allocation failed: window", "noWindowMemory"},
+    {"Internal\tmemory failure:\tsig", "noSignalMemory"},
+    {"tarsel_m/mexFunction/plhs[0]: Memory allocation failed", "noOutput"},
+    {"Unable to call FFT MATLAB function", "fftCallFailed"},
+    {"Window length must be a scalar", "windowNotScalar"},
+    {"Smoothing window length must be a scalar", "smoothingWindowNotScalar"},
+    {"Window length must be greater than zero", "windowNotPositive"},
+    {"window length must be an integer", "windowNotInteger"},
+    {"window length  must be greater than zero", "windowRowsNotPositive"},
+    {"Window length has been truncated to signal length", "windowTruncated"},
+    {"Window length is not odd, truncating to odd value.", "windowMadeOdd"},
+    {"Time resolution must be a scalar", "stepNotScalar"},
+    {"Time resolution must be greater than zero", "stepNotPositive"},
+    {"Time resolution length must be greater than zero", "stepLengthNotPositive"},
+    {"Time resolution must be no greater than signal length", "stepTooLarge"},
+    {"FFT length must be a scalar", "fftLengthNotScalar"},
+    {"FFT length must be greater than zero", "fftLengthNotPositive"},
+    {kFftLengthTooLarge, "fftLengthTooLarge"},
+    {"Modvane or Levin option must be a scalar", "optionNotScalar"},
+    {"1 or 0 required for Modvane = 0 and Levin = 1", "optionNotBinary"},
+    {"Need to specify window type", "windowTypeMissing"},
+    {"Smoothing window type must be a string", "windowTypeNotText"},
+    {"Could not get smoothing window type", "windowTypeUnreadable"},
+    {"Unknown smoothing window type", "windowTypeUnknown"},
+    {"Could not get kernel type", "kernelTypeUnreadable"},
+    {"Unknown kernel type", "kernelTypeUnknown"},
+    {" length of all the parameters should be same", "termLengthsDiffer"},
+    {"Invalid Dimensions", "invalidDimensions"},
+    {"Lag resolution must be an integer", "lagStepNotInteger"},
+    {"lag resolution must be greater than zero", "lagStepNotPositive"},
+    {"Forgetting factor 'alpha' must be a real scalar", "alphaNotScalar"},
+    {"Forgetting factor 'alpha' must be a non-negative scalar", "alphaNegative"},
+    {"Forgetting factor 'mu' must be a real scalar", "muNotScalar"},
+    {"Forgetting factor 'mu' must be a non-negative scalar", "muNegative"},
+    {"Data type must be a string", "lawNotText"},
+    {"Could not get data type", "lawUnreadable"},
+    {"Unknown data type", "lawUnknown"},
+    {"Second input parameter must be a scalar", "lawParameterNotScalar"},
+    {"Fourth input parameter must be a scalar", "lengthNotScalar"},
+    {"Fifth input parameter must be a scalar", "stepCountNotScalar"},
+    {"Number of samples must be greater than zero", "lengthNotPositive"},
+    {"sig_type flag must be 0 (analytic) or 1 (real)", "signalTypeNotScalar"},
+    {"Number of frequency steps must be greater than or equal to two", "stepCountTooSmall"},
+    {"result_r is NULL!", "noRealBlock"},
+    {"result_i is NULL!", "noImaginaryBlock"},
+};
+
+}  // namespace
+
+const char* message_id(const char* msg)
+{
+    for (const MessageId& m : kMessageIds)
+        if (std::strcmp(m.msg, msg) == 0) return m.what;
+    return "error";
 }

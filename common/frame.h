@@ -6,9 +6,23 @@
 #include "fourier.h"
 #include "mex.h"
 
+// Messages of a call. In the default 'print' mode they are printed at once in the formats below;
+// in 'raise' mode (call_settings) the first error is held and raised through the client with an
+// identifier tfkit:<module>:<what> when the entry point returns, after the module has released
+// what it holds, and warnings are issued through the client the same way, before that error.
 void mex_error(const char* name, const char* msg);
 void mex_warning(const char* name, const char* msg);
+// A warning whose text is made for the call (a count in it): what is its identifier part.
+void mex_warning_as(const char* name, const char* what, const char* msg);
 int matlab_error(const char* msg);
+// An error whose default form is not mex_error's: text is what print mode prints as it is; msg
+// is the message raised in raise mode.
+void printed_error(const char* text, const char* msg);
+// A notice printed as text in print mode and issued as the warning msg in raise mode.
+void printed_warning(const char* text, const char* msg);
+// The client error of the default behaviour (mexErrMsgTxt, which does not return); in raise mode
+// the error is held like any other and the caller goes on to its error exit.
+void client_error(const char* msg);
 int matlab_warning(const char* msg);
 void empty_outputs(int nlhs, mxArray* plhs[]);
 void zero_outputs(int nlhs, mxArray* plhs[]);
@@ -17,6 +31,28 @@ int is_scalar(const mxArray* arr);
 void pack_complex(Complex* out, const double* re, const double* im, int n);
 void real_to_complex(Complex* out, const double* re, int n);
 void unpack_complex(const Complex* in, double* re, double* im, int n);
+
+// Settings every module reads at the start of a call. They live in the process environment,
+// because the modules are separate shared objects that share nothing else: TFKIT_ERRORS ('print'
+// or 'raise') and TFKIT_KERNEL_DUMP ('1' or '0'), set by tfkit_config.m with setenv.
+struct CallSettings {
+    bool raise_errors;  // 'raise': errors and warnings go through the client with identifiers
+    bool kernel_dump;   // halvor's mfk kernel writes check.txt
+};
+const CallSettings& call_settings();
+
+// The entry point of every module: reads the settings, runs body, and in raise mode hands the
+// held warnings and error to the client once body has returned. module names the identifiers.
+typedef void (*ModuleBody)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+void run_module(const char* module, ModuleBody body, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+// The identifier part <what> of a message text: one per distinct text; "error" for a text the
+// table does not know.
+const char* message_id(const char* msg);
+
+// One warning per call when a signal of n samples (im null for a real one) holds NaN or Inf
+// values: how many, under the routine name. Returns that number.
+long warn_nonfinite(const char* name, const double* re, const double* im, size_t n);
 
 // The error exit of every entry point: the message under the routine name, then empty outputs.
 void report_error(const char* name, const char* msg, int nlhs, mxArray* plhs[]);

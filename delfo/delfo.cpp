@@ -6,7 +6,7 @@
 static const char* const kName = "Amb";
 static const char* const kNotVector = "Input signal must\tbe a vector";
 
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+static void delfo_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs != 3) return report_error(kName, "Three input arguments must exist", nlhs, plhs);
     if (nlhs > 1) return report_error(kName, "Only one output argument must exist.", nlhs, plhs);
@@ -32,6 +32,12 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         mex_error(kName, "Memory allocation failed");
         return;
     }
+    warn_nonfinite(kName, re, im, static_cast<size_t>(N));
     finish_transform_call(ambiguity_function(re, im, N, P, log2P, mxGetPr(plhs[0]), mxGetPi(plhs[0]), R, W),
                           nlhs, plhs);
+}
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    run_module("delfo", delfo_main, nlhs, plhs, nrhs, prhs);
 }

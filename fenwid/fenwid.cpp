@@ -62,7 +62,7 @@ const TextMessages kLawText = {"Data type must be a string", "Internal memory al
 
 }  // namespace
 
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+static void fenwid_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs < 5) return report_error(kName, "Not enough input arguments", nlhs, plhs);
     if (nrhs > 6) return report_error(kName, "Too many input arguments", nlhs, plhs);
@@ -94,4 +94,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     case kSin: sin_law(re, im, p.a, p.b, p.N, p.c); break;
     case kStep: step_law(re, im, p.a, p.b, p.N, p.K); break;
     }
+}
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    run_module("fenwid", fenwid_main, nlhs, plhs, nrhs, prhs);
 }

@@ -17,7 +17,7 @@ const char* const kName = "Compacttfd";
 mxArray* new_matrix(size_t rows, size_t cols)
 {
     mxArray* a = mxCreateDoubleMatrix(rows, cols, mxCOMPLEX);
-    if (!a) mexPrintf("\nMemory allocation\tfailed\n");
+    if (!a) printed_error("\nMemory allocation\tfailed\n", "Memory allocation\tfailed");
     return a;
 }
 
@@ -141,7 +141,7 @@ int kernel_distribution(const double* x, int N, int P, const double* const* kern
     double* zr = static_cast<double*>(mxCalloc(2 * n, sizeof(double)));
     double* zi = zr ? static_cast<double*>(mxCalloc(2 * n, sizeof(double))) : nullptr;
     if (!zi) {
-        mexPrintf("\nMemory allocation\tfailed\n");
+        printed_error("\nMemory allocation\tfailed\n", "Memory allocation\tfailed");
         return 1;
     }
     if (matlab_analytic_signal(x, zr, zi, N)) return 1;

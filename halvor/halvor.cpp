@@ -26,12 +26,12 @@ enum Outcome {
 
 void memory_failed()
 {
-    mexPrintf("\nMemory allocation\tfailed\n");
+    printed_error("\nMemory allocation\tfailed\n", "Memory allocation\tfailed");
 }
 
 void invalid_dimensions()
 {
-    mexPrintf("\n Invalid Dimensions ");
+    printed_warning("\n Invalid Dimensions ", "Invalid Dimensions");
 }
 
 // Data that can be read as numbers at all: numeric (not char or logical), dense, not empty.
@@ -119,7 +119,7 @@ Outcome build_kernel(Kernel type, int nrhs, const mxArray* prhs[], double** tabl
         // A bad parameter prints a notice and ends the call with nothing assigned.
         for (int i = 2; i <= 3; ++i)
             if (!real_double_scalar(prhs[i])) {
-                mexPrintf("%s", kScalar);
+                printed_error(kScalar, kScalar);
                 return kUnassigned;
             }
         csk_kernel(table, P, N, mxGetScalar(prhs[2]), mxGetScalar(prhs[3]));
@@ -131,7 +131,10 @@ Outcome build_kernel(Kernel type, int nrhs, const mxArray* prhs[], double** tabl
         }
         // A bad parameter ends the call with an error in the client.
         for (int i = 2; i <= 4; ++i)
-            if (!real_double_scalar(prhs[i])) mexErrMsgTxt(kScalar);
+            if (!real_double_scalar(prhs[i])) {
+                client_error(kScalar);
+                return kUnassigned;
+            }
         ckd_kernel(table, P, N, mxGetScalar(prhs[2]), mxGetScalar(prhs[3]), mxGetScalar(prhs[4]));
         return kBuilt;
     case kMfk:
@@ -142,7 +145,7 @@ Outcome build_kernel(Kernel type, int nrhs, const mxArray* prhs[], double** tabl
 
 }  // namespace
 
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+static void halvor_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs < 4) return report_error(kName, "Not enough input arguments", nlhs, plhs);
     if (nlhs > 1) return report_error(kName, "Too many output arguments", nlhs, plhs);
@@ -181,6 +184,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     // Only the real part of the signal is used; other numeric classes are converted first.
     const double *x, *xi;
     if (read_doubles(signal, &x, &xi)) return report_error(kName, "Memory allocation failed", nlhs, plhs);
+    warn_nonfinite(kName, x, nullptr, static_cast<size_t>(N));
     if (kernel_distribution(x, N, P, table, out)) return empty_outputs(nlhs, plhs);
 
     // The computed block becomes the output's data. The output is made empty and then given its
@@ -188,7 +192,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     // does not free a block that mxSetPr displaces).
     plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
     if (!plhs[0]) {
-        mexPrintf("Memory allocation failure: plhs");
+        printed_error("Memory allocation failure: plhs", "Memory allocation failure: plhs");
         return empty_outputs(nlhs, plhs);
     }
     double* own = mxGetPr(plhs[0]);
@@ -196,4 +200,9 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     mxSetM(plhs[0], static_cast<mwSize>(P));
     mxSetN(plhs[0], static_cast<mwSize>(N));
     mxFree(own);
+}
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    run_module("halvor", halvor_main, nlhs, plhs, nrhs, prhs);
 }

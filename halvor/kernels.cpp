@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include "frame.h"
+
 namespace {
 
 // The dump file, replaced if it is a regular file. A symbolic link in its place makes the open
@@ -81,7 +83,8 @@ void mfk_kernel(double** table, int P, int N, double c, const double* theta, con
                 const double* E, size_t K)
 {
     // Opened before anything is computed: even a call with no term leaves the (empty) dump.
-    FILE* dump = open_dump();
+    // tfkit_config('kernel_dump', false) turns the dump off.
+    FILE* dump = call_settings().kernel_dump ? open_dump() : nullptr;
     const double gain = std::exp(2 * c);
     for (size_t t = 0; t < K; ++t) {
         // Degrees to radians with the constant 3.14159, which users' tables are made with.

@@ -36,7 +36,7 @@ static const char* read_window_type(const mxArray* arg, int* wtype)
     return nullptr;
 }
 
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+static void modvane_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     if (nrhs < 1) return report_error(kName, "Not enough input arguments", nlhs, plhs);
     if (nrhs > 7) return report_error(kName, "Too many input arguments", nlhs, plhs);
@@ -100,7 +100,13 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
         mex_error(kName, "Memory allocation failed");
         return;
     }
+    warn_nonfinite(kName, re, im, static_cast<size_t>(N));
     finish_transform_call(modvane_distribution(re, im, N, mxGetPr(plhs[0]), L == 0 ? mxGetPi(plhs[0]) : nullptr, C,
                                                T, NFFT, P, W, wtype),
                           nlhs, plhs);
+}
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    run_module("modvane", modvane_main, nlhs, plhs, nrhs, prhs);
 }

@@ -42,10 +42,11 @@ static int gindle(const double* re, const double* im, int n, double* out, int h,
     return 0;
 }
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+static void gindle4_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     PeakArgs a;
     if (peak_args(kRules, nlhs, plhs, nrhs, prhs, &a)) return;
+    warn_nonfinite("gindle4", a.re, a.im, static_cast<size_t>(a.n));
     plhs[0] = mxCreateDoubleMatrix(2 * static_cast<mwSize>(a.nfft), static_cast<mwSize>(a.count), mxREAL);
     if (!plhs[0]) {
         report_error("gindle", "Memory allocation failed", nlhs, plhs);
@@ -53,4 +54,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     }
     finish_transform_call(gindle(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n),
                           nlhs, plhs);
+}
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    run_module("gindle4", gindle4_main, nlhs, plhs, nrhs, prhs);
 }

@@ -1,5 +1,6 @@
 // hovat: f = hovat(x, W, T [, F]), IF estimates every T samples from the peak power of a
 // rectangular-window spectrogram with F-point (at least W) transforms.
+#include <cmath>
 #include <cstring>
 
 #include "frame.h"
@@ -19,21 +20,32 @@ static int hovat_estimate(const double* re, const double* im, int n, double* out
     Complex* buf = working_array(nfft, "hovat", "Memory allocation\tfailed");
     if (!buf) return 1;
     if (load_signal(z, re, im, n)) return kTransformFailed;
+    bool failed;
+    const long* bad = nonfinite_counts(z, n, "hovat", "Memory allocation\tfailed", &failed);
+    if (failed) return 1;
+    const double nan = std::nan("");
+    long nans = 0;
     const long reach = w / 2;
     for (long i = 0; i < h; ++i) {
         const long at = (i + 1) * t;
         long half = reach < at ? reach : at;
         if (at >= n - half) half = n - at;
+        if (half > 0 && !finite_span(bad, at - half, at + half)) {
+            out[i] = nan;
+            ++nans;
+            continue;
+        }
         std::memset(buf, 0, sizeof(Complex) * static_cast<size_t>(nfft));
         if (half > 0) std::memcpy(buf, z + at - half, sizeof(Complex) * static_cast<size_t>(2 * half));
         if (checked_fft(buf, p, 1, "hovat", "Memory allocation\tfailed")) return kTransformFailed;
         const long peak = peak_index(nfft, [buf](long k) { return buf[k].re * buf[k].re + buf[k].im * buf[k].im; });
         out[i] = static_cast<double>(peak) / static_cast<double>(nfft);
     }
+    warn_nan_estimates("hovat", nans, h);
     return 0;
 }
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+static void hovat_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     PeakArgs a;
     if (peak_args(kRules, nlhs, plhs, nrhs, prhs, &a)) return;
@@ -44,4 +56,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     }
     finish_transform_call(
         hovat_estimate(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n), nlhs, plhs);
+}
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    run_module("hovat", hovat_main, nlhs, plhs, nrhs, prhs);
 }

@@ -11,6 +11,21 @@
 // Returns 0, or kTransformFailed (reported) when a transform of the analytic signal failed.
 int load_signal(Complex* z, const double* re, const double* im, int n);
 
+// Where z[0 .. n-1] holds NaN or Inf values: a table of n+1 counts, bad[k] the number of
+// non-finite values among z[0 .. k-1], from the client's allocator; null when every value is finite
+// (the common case costs one pass and no memory). *failed is set, after reporting msg under
+// routine, when the table cannot be had.
+long* nonfinite_counts(const Complex* z, long n, const char* routine, const char* msg, bool* failed);
+
+// Whether z[from .. to-1] is free of non-finite values by such a table (null: all finite).
+inline bool finite_span(const long* bad, long from, long to)
+{
+    return !bad || from >= to || bad[to] == bad[from];
+}
+
+// The one warning of a call in which count of the h estimates were made NaN.
+void warn_nan_estimates(const char* routine, long count, long h);
+
 // count zero-filled Complex values from the client's allocator; when they cannot be had, msg is
 // reported under routine and the result is null.
 Complex* working_array(long count, const char* routine, const char* msg);

@@ -7,7 +7,7 @@
 static const PeakRules kRules = {"tarsel", "Window length must be a scalar", 1, "tarsel",
                                  "Memory allocation\tfailed"};
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+static void tarsel_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 {
     PeakArgs a;
     if (peak_args(kRules, nlhs, plhs, nrhs, prhs, &a)) return;
@@ -19,4 +19,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     }
     finish_transform_call(
         tarsel_estimate(a.re, a.im, a.n, mxGetPr(plhs[0]), a.count, a.step, a.window, a.nfft, a.log2n), nlhs, plhs);
+}
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    run_module("tarsel", tarsel_main, nlhs, plhs, nrhs, prhs);
 }

@@ -2,6 +2,7 @@
 %
 % Test signals
 %   fenwid        - Chirps and other test signals whose instantaneous frequency follows a chosen law.
+%   fenwid_law    - The intended instantaneous frequency of each sample of a fenwid signal.
 %
 % Instantaneous frequency estimation
 %   nupe          - Instantaneous frequency at every sample, by a recursive-least-squares predictor.
@@ -16,6 +17,11 @@
 %
 % Ambiguity
 %   delfo         - Ambiguity function of a signal: lag rows by Doppler columns.
+%
+% Axes, plots and settings
+%   tfaxes        - Time and frequency axes, in physical units, of the output of a tfkit call.
+%   tfplot        - Draw the output of a tfkit call against its axes in physical units.
+%   tfkit_config  - Read or change a setting that every tfkit module honours.
 %
 % Helpers
 %   build_toolbox - Build the tfkit modules with MATLAB's mex or Octave's mkoctfile (no CMake).

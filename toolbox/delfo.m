@@ -17,11 +17,21 @@
 %       c-1-P/2, so Doppler 0 is column P/2+1. Rows 1 and 2 (and row W for even W) are never
 %       reached and stay zero, as do the rows of lags between multiples of R.
 %
+%   Reading the output: row r holds lag m = r-1-floor((W+1)/2), a delay of 2*m samples (the
+%   products span x(i+m) to x(i-m)); column c holds (c-1-P/2)/P cycles per sample of Doppler.
+%   [tau, nu] = tfaxes(fs, 'delfo', x, R, W) gives the delay of every row (the empty ones too)
+%   in seconds and the Doppler of every column in Hz. A linear chirp of rate k Hz/s puts its
+%   ridge at Doppler = k * delay.
+%   Caveats: A is complex: show abs(A). A signal with NaN or Inf samples draws a warning.
+%   Typical values: R = 1; W odd, up to about the signal length.
+%
 %   Errors are printed in the command window (under the name Amb) and leave an empty result.
+%   After tfkit_config('errors', 'raise') they are raised instead, with identifiers
+%   tfkit:delfo:<what>, and warnings are issued with identifiers (warning('off', id) works).
 %
 %   Example:
 %      x = fenwid('lin', 0.1, 0.3, 256, 0);
 %      A = delfo(x, 1, 63);
 %      imagesc(abs(A)); xlabel('Doppler bin'); ylabel('lag row')
 %
-%   See also FENWID, MODVANE, HALVOR.
+%   See also TFAXES, TFPLOT, TFKIT_CONFIG, FENWID, MODVANE, HALVOR.

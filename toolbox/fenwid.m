@@ -22,10 +22,15 @@
 %   values equal to 1 modulo 65536) gives a real signal; 0, 2 or -1 give an analytic one.
 %   The output is an N-by-1 column, real for s = 1 and complex otherwise.
 %
-%   Errors are printed in the command window and leave an empty result.
+%   Reading the output: x(n+1) is sample n, at time n/fs: tfaxes(fs, 'fenwid', law, a, b, N, s)
+%   gives the times and fenwid_law(law, a, b, N, s, ...) the intended IF of every sample.
+%
+%   Errors are printed in the command window and leave an empty result. After
+%   tfkit_config('errors', 'raise') they are raised instead, with identifiers
+%   tfkit:fenwid:<what>.
 %
 %   Example:
 %      x = fenwid('lin', 0.05, 0.45, 256, 0);   % analytic linear chirp
 %      plot(real(x))
 %
-%   See also NUPE, YESKEL, TARSEL, HOVAT, GINDLE4, DELFO, MODVANE, HALVOR.
+%   See also FENWID_LAW, TFAXES, NUPE, YESKEL, TARSEL, HOVAT, GINDLE4, DELFO, MODVANE, HALVOR.

@@ -30,9 +30,21 @@
 %   not a vector is taken as its first max(size(x)) values, with the notice "Invalid
 %   Dimensions"; an imaginary part of x is ignored.
 %
+%   After tfkit_config('errors', 'raise') every error (those that return no output too) is
+%   raised, with an identifier tfkit:halvor:<what>, and the notice is a warning with one.
+%
+%   Reading the output: column n (from 1) is centred on sample n-2 counted from 0 (the first
+%   column takes its centre from the last sample), row k (from 1) is (k-1)/(2*P) cycles per
+%   sample; [t, f] = tfaxes(fs, 'halvor', x, ...) gives both in seconds and Hz.
+%   Caveats: the distribution takes negative values (show max(tfd, 0) or abs); a kernel too wide
+%   lets cross-terms between components through. Each 'mfk' call writes check.txt (37 MB at
+%   N = 4096) unless tfkit_config('kernel_dump', false). A signal with NaN or Inf samples draws a
+%   warning.
+%   Typical values: c 0.5 to 2; D and E 0.02 to 0.3.
+%
 %   Example:
 %      x = fenwid('lin', 0.05, 0.45, 256, 1);     % real linear chirp
 %      tfd = halvor(x, 'ckd', 1, 0.1, 0.05);
 %      imagesc(0:255, (0:255) / 512, tfd); axis xy
 %
-%   See also FENWID, MODVANE, DELFO, GINDLE4.
+%   See also TFAXES, TFPLOT, TFKIT_CONFIG, FENWID, MODVANE, DELFO, GINDLE4.

@@ -28,7 +28,18 @@
 %   matrix, C = ceil(min(NFFT, length(x)) / T). Smoothing transforms all columns with one call
 %   of fft: besides the output it holds two NFFT-by-C complex matrices (fft's input and result).
 %
-%   Errors are printed in the command window and leave an empty result.
+%   Reading the output: column c (from 1) is time (c-1)*T samples, row k (from 1) frequency
+%   (k-1)/NFFT cycles per sample; [t, f] = tfaxes(fs, 'modvane', x, T, F, L, W, wtype) gives
+%   them in seconds and Hz.
+%   Caveats: with L = 0 (the default) D is complex: use real(D) or abs(D) for an image. Negative
+%   frequencies of a complex signal are not among the rows. The unsmoothed distribution has
+%   strong cross-terms and fringes; smoothing (W 15 to 63, 'hann') tames them. A signal with NaN
+%   or Inf samples draws a warning.
+%   Typical values: T 1 to 8; F the signal length (default) or more; W odd, 15 to 63.
+%
+%   Errors are printed in the command window and leave an empty result. After
+%   tfkit_config('errors', 'raise') they are raised instead, with identifiers
+%   tfkit:modvane:<what>, and warnings are issued with identifiers (warning('off', id) works).
 %
 %   Example:
 %      x = fenwid('lin', 0.05, 0.45, 256, 1);          % real linear chirp
@@ -36,4 +47,4 @@
 %      imagesc(0:255, (0:128)/256, D); axis xy
 %      xlabel('time (samples)'); ylabel('frequency (cycles/sample)')
 %
-%   See also FENWID, HALVOR, DELFO, GINDLE4.
+%   See also TFAXES, TFPLOT, TFKIT_CONFIG, FENWID, HALVOR, DELFO, GINDLE4.

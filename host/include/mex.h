@@ -85,6 +85,17 @@ void mexErrMsgTxt(const char *msg)
     __attribute__((noreturn))
 #endif
     ;
+/* an error or warning with an identifier ("component:what"); the message is a printf format */
+void mexErrMsgIdAndTxt(const char *id, const char *fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((noreturn, format(printf, 2, 3)))
+#endif
+    ;
+void mexWarnMsgIdAndTxt(const char *id, const char *fmt, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
 int mexCallMATLAB(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[], const char *name);
 /* run when the module is cleared (mexhost::clear) */
 int mexAtExit(void (*fn)(void));

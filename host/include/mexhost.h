@@ -4,6 +4,7 @@
 #define TOOLBOX_MEXHOST_H
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,22 @@ struct Options {
     bool failed_call_raises = true;  // a failing mexCallMATLAB raises an error, as the client does;
                                      // false: it returns a nonzero status instead
     FftImag fft_imag = FftImag::keep;
+    // Environment variables set for the duration of the call (the toolbox's settings, such as
+    // TFKIT_ERRORS=raise), restored afterwards.
+    std::map<std::string, std::string> env;
+};
+
+// A warning issued through mexWarnMsgIdAndTxt.
+struct Warning {
+    std::string id, msg;
 };
 
 struct Result {
     std::string printed;            // everything the module printed, byte for byte
     bool raised = false;            // the call ended with an error (mexErrMsgTxt or a called function)
     std::string error;              // its message
+    std::string error_id;           // its identifier (mexErrMsgIdAndTxt), else empty
+    std::vector<Warning> warnings;  // issued through mexWarnMsgIdAndTxt, in order
     std::vector<bool> assigned;     // per output slot (max(nlhs, 1) slots)
     std::vector<Array> outputs;     // per output slot; meaningful where assigned
     std::vector<std::string> calls; // names passed to mexCallMATLAB, in order

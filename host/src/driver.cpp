@@ -62,14 +62,44 @@ static void finish(Result& r)
     r.printed = s.printed;
     r.calls = s.calls;
     r.zarn = s.zarn;
+    r.warnings = s.warnings;
     r.misuse = s.misuse;
     r.allocations = s.alloc_count;
     r.allocated_bytes_peak = s.peak_bytes;
     end();
 }
 
+// Sets the variables of Options::env and puts back what was there before.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const std::map<std::string, std::string>& env)
+    {
+        for (const auto& kv : env) {
+            const char* old = std::getenv(kv.first.c_str());
+            saved_.push_back({kv.first, old != nullptr, old ? old : ""});
+            setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        }
+    }
+    ~ScopedEnv()
+    {
+        for (const Saved& s : saved_) {
+            if (s.had) setenv(s.name.c_str(), s.value.c_str(), 1);
+            else unsetenv(s.name.c_str());
+        }
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
 Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const Options& opt)
 {
+    ScopedEnv env(opt.env);
     begin(opt);
     state().module = mod.name;
     std::vector<const mxArray*> prhs;
@@ -85,6 +115,7 @@ Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const O
     } catch (const Raised& e) {
         r.raised = true;
         r.error = e.msg;
+        r.error_id = e.id;
     }
     if (state().at_exit) mod.at_exit = state().at_exit;
     r.assigned.assign(slots, false);
@@ -131,6 +162,7 @@ Result run(const std::function<void()>& fn, const Options& opt)
     } catch (const Raised& e) {
         r.raised = true;
         r.error = e.msg;
+        r.error_id = e.id;
     }
     finish(r);
     return r;

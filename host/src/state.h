@@ -3,6 +3,7 @@
 #define TOOLBOX_HOST_STATE_H
 
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,7 +25,9 @@ namespace detail {
 
 // Raised when the call must end with a client error (mexErrMsgTxt, a failing called function).
 struct Raised {
+    explicit Raised(std::string m, std::string i = "") : msg(std::move(m)), id(std::move(i)) {}
     std::string msg;
+    std::string id;  // empty for mexErrMsgTxt and errors of called functions
 };
 
 struct CallState {
@@ -42,6 +45,7 @@ struct CallState {
     std::unordered_set<mxArray*> arrays;       // live arrays created during the call
     std::string printed;
     std::vector<std::string> calls, zarn;
+    std::vector<Warning> warnings;
     std::string misuse;
 };
 

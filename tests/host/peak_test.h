@@ -106,6 +106,22 @@ inline std::vector<Array> case_args(const Case& c)
     return args;
 }
 
+// What a call prints about non-finite samples in x: nothing when there are none; tarsel and
+// hovat count the estimates that came out NaN (out), gindle4 counts the samples.
+inline std::string nonfinite_note(const std::string& module, const Array& x, const std::vector<double>& out)
+{
+    long samples = 0, nans = 0;
+    for (size_t i = 0; i < x.numel(); ++i)
+        samples += !std::isfinite(x.re[i]) || (x.complex && !std::isfinite(x.im[i]));
+    for (double v : out) nans += std::isnan(v);
+    if (samples == 0) return "";
+    if (module == "gindle4")
+        return warning_text(module, "Signal holds " + std::to_string(samples) +
+                                        " NaN or Inf samples; the result may hold NaN");
+    return warning_text(module, std::to_string(nans) + " of " + std::to_string(out.size()) +
+                                    " estimates have a NaN or Inf sample in their window and are NaN");
+}
+
 // Each case against the computation written out step by step on the literal FFT, bit for bit.
 // literal_fn(re, im, W, T, log2 NFFT) is the module's literal computation.
 template <class Literal>
@@ -114,8 +130,13 @@ void expect_literal(const std::string& module, const std::vector<Case>& cases, L
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int nfft_at_least = c.f > c.w ? c.f : c.w;
-        EXPECT_TRUE(same_values(ok_call(module, case_args(c)).out(),
-                                literal_fn(c.x.re, imag_part(c.x), c.w, c.t, literal::log2_ceil(nfft_at_least))));
+        const std::vector<double> want =
+            literal_fn(c.x.re, imag_part(c.x), c.w, c.t, literal::log2_ceil(nfft_at_least));
+        const mexhost::Result r = mexhost::call(module, 1, case_args(c));
+        EXPECT_EQ(r.printed, nonfinite_note(module, c.x, want));
+        EXPECT_FALSE(r.raised) << r.error;
+        ASSERT_TRUE(r.assigned.at(0));
+        EXPECT_TRUE(same_values(r.out(), want));
     }
 }
 

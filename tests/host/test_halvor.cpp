@@ -628,7 +628,7 @@ ALLOC_SWEEP(Halvor, SweepCase{"halvor",
                                   EXPECT_NE(r.printed, "");
                                   EXPECT_TRUE(is_empty_output(r));
                               },
-                              Options{0, false, FftImag::keep}})
+                              Options{0, false, FftImag::keep, {}}})
 
 ALLOC_SWEEP(HalvorClientRaises, SweepCase{"halvor",
                                           1,

@@ -13,6 +13,8 @@ TEST(Hovat, MatchesTheLiteralComputation)
 {
     Array with_nan = noise(60, true);
     with_nan.re[30] = std::numeric_limits<double>::quiet_NaN();
+    Array with_inf = noise(40, false);
+    with_inf.re[5] = -HUGE_VAL;
     expect_literal("hovat", {
         {"real, odd W", noise(100, false), 31, 3, 0},
         {"real, W = N", noise(64, false), 64, 1, 0},
@@ -21,6 +23,8 @@ TEST(Hovat, MatchesTheLiteralComputation)
         {"real, T = N", noise(37, false), 9, 37, 0},
         {"N = 2", noise(2, true), 2, 1, 0},
         {"NaN sample", with_nan, 15, 2, 0},
+        {"NaN sample, short windows", with_nan, 5, 3, 0},
+        {"Inf sample of a real signal: every window but the empty last", with_inf, 9, 4, 0},
     }, literal::hovat);
 }
 

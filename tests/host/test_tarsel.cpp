@@ -32,6 +32,9 @@ TEST(Tarsel, MatchesTheLiteralComputation)
         {"real, T = N", noise(37, false), 9, 37, 0},
         {"N = 2", noise(2, true), 2, 1, 0},
         {"NaN sample", with_sample(noise(60, true), 30, nan), 15, 2, 0},
+        {"NaN sample, clean partners of NaN instants", with_sample(noise(60, true), 30, nan), 9, 5, 0},
+        {"Inf sample near the start", with_sample(noise(60, true), 3, HUGE_VAL), 15, 2, 0},
+        {"NaN sample of a real signal: every window", with_sample(noise(40, false), 20, nan), 9, 3, 0},
     }, literal::tarsel);
 }
 
@@ -62,20 +65,27 @@ TEST(Tarsel, ComplexTone)
 }
 
 // A single lag (T = N leaves instant 0 alone; W = 1 leaves lag 0 alone) fills every bin with the
-// same value, and ties go to bin 0. NaN bins never win either: a NaN sample turns every bin of
-// the transforms whose lags reach it into NaN, for both instants of the pair.
-TEST(Tarsel, FlatAndNaNSlicesGiveZero)
+// same value, and ties go to bin 0.
+TEST(Tarsel, FlatSlicesGiveZero)
 {
     const Array x = chirp(64, 0.1, 0.4);
     EXPECT_TRUE(same_values(ok_call("tarsel", {x, scalar(15), scalar(64)}).out(), {0}));
     EXPECT_TRUE(same_values(ok_call("tarsel", {x, scalar(1), scalar(5)}).out(), std::vector<double>(13, 0.0)));
+}
+
+// A NaN sample makes NaN of exactly the estimates whose lags reach it; the partners they share a
+// transform with still find the tone, and one warning counts the NaN estimates.
+TEST(Tarsel, NaNWindowsGiveNaNAndSpareTheirPartners)
+{
     Array y = tone(64, 0.2);
     y.im[40] = std::numeric_limits<double>::quiet_NaN();
-    const Array f = ok_call("tarsel", {y, scalar(9), scalar(4)}).out();
+    const Result r = call("tarsel", 1, {y, scalar(9), scalar(4)});
+    EXPECT_EQ(r.printed, warning_text("tarsel", "3 of 16 estimates have a NaN or Inf sample in their window and are NaN"));
+    const Array& f = r.out();
     for (size_t i = 0; i < f.numel(); ++i) {
-        const long t = static_cast<long>(i) * 4, partner = (i % 2 ? t - 4 : t + 4);
-        if (std::labs(t - 40) <= 4 || std::labs(partner - 40) <= 4) {
-            EXPECT_EQ(f[i], 0.0) << "instant " << t;
+        const long t = static_cast<long>(i) * 4;
+        if (std::labs(t - 40) <= 4) {
+            EXPECT_TRUE(std::isnan(f[i])) << "instant " << t;
         } else if (t > 0 && t < 63) {
             EXPECT_NEAR(f[i], 0.2, 1.0 / 32) << "instant " << t;
         }

@@ -4,6 +4,7 @@
 #ifndef TOOLBOX_PEAK_LITERAL_H
 #define TOOLBOX_PEAK_LITERAL_H
 
+#include <cmath>
 #include <vector>
 
 #include "fft_literal.h"
@@ -57,6 +58,14 @@ inline long peak(const std::vector<double>& v)
 
 inline long count_of(long n, long t) { return (n + t - 1) / t; }
 
+// Whether z[from .. to-1] holds only finite values.
+inline bool finite_span(const Signal& z, long from, long to)
+{
+    for (long k = from; k < to; ++k)
+        if (!std::isfinite(z[k].re) || !std::isfinite(z[k].im)) return false;
+    return true;
+}
+
 // Lag products of instant t (second or fourth order) into buf; the first instant of a pair is
 // written, the second added times i.
 inline void lags(Signal& buf, const Signal& z, long t, long m, bool fourth, bool second_of_pair)
@@ -95,17 +104,28 @@ inline std::vector<double> tarsel(const std::vector<double>& re, const std::vect
     const long n = static_cast<long>(z.size()), h = count_of(n, t), nfft = 1L << log2n;
     std::vector<double> out(static_cast<size_t>(h));
     Signal buf(static_cast<size_t>(nfft));
+    // An instant whose lags reach a non-finite sample gets NaN; its partner is transformed alone.
+    auto finite_at = [&](long ta) {
+        const long l = min3(w / 2, ta, n - 1 - ta);
+        return finite_span(z, ta - l, ta + l + 1);
+    };
     for (long i = 0; i < h; i += 2) {
+        std::vector<long> instants;
+        for (long k = i; k < i + 2 && k < h; ++k) {
+            if (finite_at(k * t)) instants.push_back(k);
+            else out[k] = std::nan("");
+        }
+        if (instants.empty()) continue;
         buf.assign(buf.size(), Complex{0.0, 0.0});
-        lags(buf, z, i * t, w / 2, false, false);
-        if (i + 1 < h) lags(buf, z, (i + 1) * t, w / 2, false, true);
+        lags(buf, z, instants[0] * t, w / 2, false, false);
+        if (instants.size() == 2) lags(buf, z, instants[1] * t, w / 2, false, true);
         fft_literal(buf.data(), log2n, 1);
         std::vector<double> part(static_cast<size_t>(nfft));
         for (long k = 0; k < nfft; ++k) part[k] = buf[k].re;
-        out[i] = static_cast<double>(peak(part)) / (2.0 * static_cast<double>(nfft));
-        if (i + 1 < h) {
+        out[instants[0]] = static_cast<double>(peak(part)) / (2.0 * static_cast<double>(nfft));
+        if (instants.size() == 2) {
             for (long k = 0; k < nfft; ++k) part[k] = buf[k].im;
-            out[i + 1] = static_cast<double>(peak(part)) / (2.0 * static_cast<double>(nfft));
+            out[instants[1]] = static_cast<double>(peak(part)) / (2.0 * static_cast<double>(nfft));
         }
     }
     return out;
@@ -121,6 +141,10 @@ inline std::vector<double> hovat(const std::vector<double>& re, const std::vecto
         const long at = (i + 1) * t;
         long half = m < at ? m : at;
         if (at >= n - half) half = n - at;
+        if (half > 0 && !finite_span(z, at - half, at + half)) {
+            out[i] = std::nan("");
+            continue;
+        }
         Signal buf(static_cast<size_t>(nfft), Complex{0.0, 0.0});
         for (long k = 0; k < 2 * half; ++k) buf[k] = z[at - half + k];
         fft_literal(buf.data(), log2n, 1);

@@ -1,28 +1,27 @@
 ## demo_adaptive (OUTDIR): the sample-by-sample IF estimates of nupe and yeskel on a linear
-## chirp, real and analytic, against the chirp's true instantaneous frequency.
+## chirp, real and analytic, against the chirp's true instantaneous frequency (1 kHz sampling).
 function demo_adaptive (outdir)
+  fs = 1000;
   N = 512;
-  n = (0:N-1)';
   a = 0.05;
   b = 0.45;
   alpha = 0.8;
   mu = 0.25;
-  truth = a + (b - a) * n / N;
   kinds = {1, "real"; 0, "analytic"};
   fig = figure ("visible", "off", "position", [0 0 900 720]);
   for i = 1:rows (kinds)
-    x = fenwid ("lin", a, b, N, kinds{i, 1});
+    s = kinds{i, 1};
+    x = fenwid ("lin", a, b, N, s);
     subplot (2, 1, i);
-    plot (n, nupe (x, alpha), "r-", "linewidth", 2.5, ...
-          n, yeskel (x, mu), "b-", "linewidth", 1.5, ...
-          n, truth, "k--", "linewidth", 1);
-    axis ([0 N-1 0 0.5]);
-    title (sprintf ("linear chirp %g to %g cycles/sample, %s signal", a, b, kinds{i, 2}));
-    ylabel ("cycles per sample");
-    legend (sprintf ("nupe, alpha = %g", alpha), sprintf ("yeskel, mu = %g", mu), "true IF", ...
-            "location", "northwest");
+    h = tfplot (nupe (x, alpha), fs, "nupe", {x, alpha}, "truth", fenwid_law ("lin", a, b, N, s), ...
+                "title", sprintf ("nupe(x, %g) and yeskel(x, %g), x = fenwid('lin', %g, %g, %d, %d): %s chirp", ...
+                                  alpha, mu, a, b, N, s, kinds{i, 2}));
+    set (h.plot, "color", "k");
+    hold on;
+    plot (tfaxes (fs, "yeskel", x, mu), yeskel (x, mu) * fs, "b.", "markersize", 4);
+    hold off;
+    legend ({sprintf("nupe, alpha = %g", alpha), "true IF", sprintf("yeskel, mu = %g", mu)}, "location", "northwest");
   endfor
-  xlabel ("sample n");
   print (fig, fullfile (outdir, "adaptive_chirp.png"), "-dpngcairo");
   close (fig);
 endfunction

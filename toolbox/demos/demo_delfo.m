@@ -1,20 +1,22 @@
-## demo_delfo (OUTDIR): the magnitude of the ambiguity function of a linear chirp, lag rows by
-## Doppler columns.
+## demo_delfo (OUTDIR): the magnitude of the ambiguity function of a linear chirp against delay
+## and Doppler (1 kHz sampling), with the ridge it must follow: Doppler = rate x delay.
 function demo_delfo (outdir)
+  fs = 1000;
   N = 256;
   W = 127;
-  x = fenwid ("lin", 0.1, 0.35, N, 0);
-  A = delfo (x, 1, W);
-  P = columns (A);
-  B = floor ((W + 1) / 2);
+  a = 0.1;
+  b = 0.35;
+  x = fenwid ("lin", a, b, N, 0);
   fig = figure ("visible", "off", "position", [0 0 900 720]);
-  imagesc ((0:P-1) - P/2, (0:W-1) - B, abs (A));
-  axis xy;
   colormap (jet (256));
-  colorbar ();
-  title ("|delfo(x, 1, 127)|, x a linear chirp from 0.1 to 0.35 cycles/sample, N = 256");
-  xlabel ("Doppler bin");
-  ylabel ("lag m");
+  tfplot (delfo (x, 1, W), fs, "delfo", {x, 1, W}, ...
+          "title", sprintf ("|delfo(x, 1, %d)|, x = fenwid('lin', %g, %g, %d, 0); dashed: Doppler = rate x delay", ...
+                            W, a, b, N));
+  tau = tfaxes (fs, "delfo", x, 1, W);
+  rate = (b - a) / N * fs ^ 2;           # Hz per second
+  hold on;
+  plot (rate * tau, tau, "w--", "linewidth", 1);
+  hold off;
   print (fig, fullfile (outdir, "delfo_chirp.png"), "-dpngcairo");
   close (fig);
 endfunction
