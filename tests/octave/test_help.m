@@ -23,7 +23,9 @@
 %! files = setdiff (regexprep ({files.name}, '\.m$', ""), {"Contents"});
 %! assert (sort (names), sort (files));
 %! for i = 1:numel (names)
-%!   first = strtrim (strtok (fileread (fullfile (folder, [names{i} ".m"])), "\n"));
+%!   ## The H1 line is the first comment line, above or below the function line.
+%!   first = regexp (fileread (fullfile (folder, [names{i} ".m"])), '(?m)^%[^\n]*', "match", "once");
+%!   first = strtrim (first);
 %!   assert (first, ["%" upper(names{i}) "  " texts{i}]);
 %! endfor
 
