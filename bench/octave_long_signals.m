@@ -12,7 +12,8 @@
 ##         high-water mark reset just before the call), and the time of that first call.
 ##   time  REPEATS pairs in one process, after one warm-up of each: the call, then Octave's
 ##         fft of a complex matrix of the call's size (NFFT-by-C or N-by-P). Printed: min and
-##         median of the call's time and of the ratio of the pair.
+##         median of the call's time and of the ratio of the pair, in wall time ("time") and
+##         in processor time ("cpu", steadier on a machine shared with other work).
 ## Cases (CASES picks some by name):
 ##   mv4096   modvane(x, 1, 4096, 0, 255, 'hann')     mem, time
 ##   hv4096   halvor(x, 'csk', 1, 0.3), N = 4096      mem, time
@@ -53,20 +54,18 @@ function octave_long_signals (toolbox, repeats, cases)
     endif
     if (! big)
       out = child (here, toolbox, name, "time", repeats);
-      v = sscanf (out, "TIME %f %f %f %f %f");
-      if (numel (v) == 5)
-        printf ("%-8s time: call min %.4f s, median %.4f s; fft floor min %.4f s, median %.4f s; ratio min %.2f, median %.2f\n",
-                name, v(1), v(2), v(3), v(4), min_ratio (out), v(5));
-      else
-        printf ("%-8s time: did not complete: %s\n", name, strtrim (out));
-      endif
+      for what = {"TIME", "CPU"}
+        line = out(strfind (out, [what{1} " "]):end);
+        v = sscanf (line, [what{1} " %f %f %f %f %f RATIOMIN %f"]);
+        if (numel (v) == 6)
+          printf ("%-8s %-4s: call min %.4f s, median %.4f s; fft floor min %.4f s, median %.4f s; ratio min %.2f, median %.2f\n",
+                  name, lower (what{1}), v(1), v(2), v(3), v(4), v(6), v(5));
+        else
+          printf ("%-8s %-4s: did not complete: %s\n", name, lower (what{1}), strtrim (out));
+        endif
+      endfor
     endif
   endfor
-endfunction
-
-function r = min_ratio (out)
-  v = sscanf (out(strfind (out, "RATIOMIN"):end), "RATIOMIN %f");
-  r = ifelse (isempty (v), NaN, v);
 endfunction
 
 function y = ifelse (c, a, b)

@@ -2,6 +2,7 @@
 ## in the process that octave_long_signals starts for it. Prints one line:
 ##   MEM baseline_MB peak_above_baseline_MB seconds
 ##   TIME call_min call_median fft_min fft_median ratio_median RATIOMIN ratio_min
+##   CPU  the same six figures in processor time (cputime: user and system) instead of wall time
 function octave_long_signals_case (name, mode, repeats)
   [call, rows, cols] = case_call (name);
   if (strcmp (mode, "mem"))
@@ -18,13 +19,18 @@ function octave_long_signals_case (name, mode, repeats)
   a = complex (randn (rows, cols), randn (rows, cols));
   d = call (); clear d;
   f = fft (a); clear f;
-  tc = zeros (1, repeats); tf = zeros (1, repeats);
+  tc = zeros (1, repeats); tf = tc; cc = tc; cf = tc;
   for r = 1:repeats
-    t0 = tic (); d = call (); tc(r) = toc (t0); clear d;
-    t0 = tic (); f = fft (a); tf(r) = toc (t0); clear f;
+    c0 = cputime (); t0 = tic (); d = call (); tc(r) = toc (t0); cc(r) = cputime () - c0; clear d;
+    c0 = cputime (); t0 = tic (); f = fft (a); tf(r) = toc (t0); cf(r) = cputime () - c0; clear f;
   endfor
+  report ("TIME", tc, tf);
+  report ("CPU", cc, cf);
+endfunction
+
+function report (what, tc, tf)
   ratio = tc ./ tf;
-  printf ("TIME %.4f %.4f %.4f %.4f %.3f RATIOMIN %.3f\n", min (tc), median (tc), min (tf), median (tf),
+  printf ("%s %.4f %.4f %.4f %.4f %.3f RATIOMIN %.3f\n", what, min (tc), median (tc), min (tf), median (tf),
           median (ratio), min (ratio));
 endfunction
 

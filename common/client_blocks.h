@@ -16,10 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 
-// Complex data of one block: 4 MiB keeps the client's copies of a block and its result (a few
+// Complex data of one block: 512 KiB keeps the client's copies of a block and its result (a few
 // times the block) within a typical cache and small enough for the C library to reuse the
 // memory from block to block instead of mapping it afresh.
-const size_t kClientBlockBytes = size_t(4) << 20;
+const size_t kClientBlockBytes = size_t(512) << 10;
 
 // Columns per call for a rows-by-cols complex matrix: between 1 and cols (0 when cols is 0).
 inline size_t client_block_columns(size_t rows, size_t cols)
