@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "mex.h"
+
 // Complex data of one block: 512 KiB keeps the client's copies of a block and its result (a few
 // times the block) within a typical cache and small enough for the C library to reuse the
 // memory from block to block instead of mapping it afresh.
@@ -35,6 +37,43 @@ inline size_t client_block_columns(size_t rows, size_t cols)
     }
     if (width < 1) width = 1;
     return width < cols ? width : cols;
+}
+
+// The matrix that carries the blocks of a rows-by-total complex matrix to the client: made once
+// at the block width and reused block after block; a narrower last block gets a matrix of its
+// own, made once the full one is released. A new matrix comes zero-filled; a reused one holds
+// what the previous block left in it.
+struct ClientBlocks {
+    size_t rows, total, width;
+    mxArray* matrix;  // null after a failed creation
+};
+
+// Makes the first block matrix; false when it cannot be made (the caller reports).
+inline bool client_blocks_open(ClientBlocks* b, size_t rows, size_t total)
+{
+    b->rows = rows;
+    b->total = total;
+    b->width = client_block_columns(rows, total);
+    b->matrix = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(b->width), mxCOMPLEX);
+    return b->matrix != nullptr;
+}
+
+// The matrix for the block of columns first .. first + *cols - 1 (first a multiple of the
+// width); null when the last block's matrix cannot be made (the caller reports).
+inline mxArray* client_block(ClientBlocks* b, size_t first, size_t* cols)
+{
+    *cols = b->total - first < b->width ? b->total - first : b->width;
+    if (*cols < b->width && b->matrix && mxGetN(b->matrix) == b->width) {
+        mxDestroyArray(b->matrix);
+        b->matrix = mxCreateDoubleMatrix(static_cast<mwSize>(b->rows), static_cast<mwSize>(*cols), mxCOMPLEX);
+    }
+    return b->matrix;
+}
+
+inline void client_blocks_close(ClientBlocks* b)
+{
+    if (b->matrix) mxDestroyArray(b->matrix);
+    b->matrix = nullptr;
 }
 
 #endif

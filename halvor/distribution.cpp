@@ -101,14 +101,19 @@ void transpose_into(const double* src, size_t rows, size_t cols, double* dst, si
         }
 }
 
-// The reused block matrix of a stage: rows-by-width, and one rows-by-cols matrix for a last,
-// narrower block (the full one is released first). Null after reporting.
-mxArray* block_matrix(mxArray** full, size_t rows, size_t width, size_t cols)
+// A stage's blocks of a rows-by-total matrix; false after reporting.
+bool open_blocks(ClientBlocks* b, size_t rows, size_t total)
 {
-    if (cols == width) return *full;
-    mxDestroyArray(*full);
-    *full = new_matrix(rows, cols);
-    return *full;
+    if (client_blocks_open(b, rows, total)) return true;
+    mexPrintf("\nMemory allocation\tfailed\n");
+    return false;
+}
+
+mxArray* next_block(ClientBlocks* b, size_t first, size_t* cols)
+{
+    mxArray* in = client_block(b, first, cols);
+    if (!in) mexPrintf("\nMemory allocation\tfailed\n");
+    return in;
 }
 
 // Doppler transform, kernel weighting and the way back to time, block by block of lag columns;
@@ -117,17 +122,18 @@ int lag_time_stage(const double* zr, const double* zi, int N, int P, const doubl
                    double* hi)
 {
     const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
-    const size_t width = client_block_columns(n, p);
-    mxArray* block = new_matrix(n, width);
-    for (size_t first = 0; first < p; first += width) {
-        const size_t cols = p - first < width ? p - first : width;
-        mxArray* in = block ? block_matrix(&block, n, width, cols) : nullptr;
+    ClientBlocks blocks;
+    if (!open_blocks(&blocks, n, p)) return 1;
+    size_t cols = 0;
+    for (size_t first = 0; first < p; first += cols) {
+        mxArray* in = next_block(&blocks, first, &cols);
         if (!in) return 1;
-        lag_columns(zr, zi, N, P, static_cast<int>(first), static_cast<int>(cols), mxGetPr(in), mxGetPi(in));
+        const int j = static_cast<int>(first), c = static_cast<int>(cols);
+        lag_columns(zr, zi, N, P, j, c, mxGetPr(in), mxGetPi(in));
         mxArray* ambiguity = transform("fft", in);
         if (!ambiguity) return 1;
-        weight(mxGetPr(ambiguity), N, static_cast<int>(first), static_cast<int>(cols), kernel);
-        if (mxGetPi(ambiguity)) weight(mxGetPi(ambiguity), N, static_cast<int>(first), static_cast<int>(cols), kernel);
+        weight(mxGetPr(ambiguity), N, j, c, kernel);
+        if (mxGetPi(ambiguity)) weight(mxGetPi(ambiguity), N, j, c, kernel);
         mxArray* smoothed = transform("ifft", ambiguity);
         mxDestroyArray(ambiguity);
         if (!smoothed) return 1;
@@ -135,7 +141,7 @@ int lag_time_stage(const double* zr, const double* zi, int N, int P, const doubl
         transpose_into(mxGetPi(smoothed), n, cols, hi + first, p);
         mxDestroyArray(smoothed);
     }
-    mxDestroyArray(block);
+    client_blocks_close(&blocks);
     return 0;
 }
 
@@ -144,11 +150,11 @@ int lag_time_stage(const double* zr, const double* zi, int N, int P, const doubl
 int frequency_stage(double* hr, const double* hi, int N, int P)
 {
     const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
-    const size_t width = client_block_columns(p, n);
-    mxArray* block = new_matrix(p, width);
-    for (size_t first = 0; first < n; first += width) {
-        const size_t cols = n - first < width ? n - first : width;
-        mxArray* in = block ? block_matrix(&block, p, width, cols) : nullptr;
+    ClientBlocks blocks;
+    if (!open_blocks(&blocks, p, n)) return 1;
+    size_t cols = 0;
+    for (size_t first = 0; first < n; first += cols) {
+        mxArray* in = next_block(&blocks, first, &cols);
         if (!in) return 1;
         std::memcpy(mxGetPr(in), hr + first * p, cols * p * sizeof(double));
         std::memcpy(mxGetPi(in), hi + first * p, cols * p * sizeof(double));
@@ -157,7 +163,7 @@ int frequency_stage(double* hr, const double* hi, int N, int P)
         std::memcpy(hr + first * p, mxGetPr(tfd), cols * p * sizeof(double));
         mxDestroyArray(tfd);
     }
-    mxDestroyArray(block);
+    client_blocks_close(&blocks);
     return 0;
 }
 

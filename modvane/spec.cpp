@@ -4,7 +4,6 @@
 // column wrote are cleared, so every call sees zeros outside the window.
 #include "spec.h"
 
-#include "client_blocks.h"
 #include "frame.h"
 #include "windows.h"
 
@@ -61,16 +60,16 @@ int spec_open(const Complex* x, int NFFT, int C, int T, int W, int wtype, SpecBl
     b->T = T;
     b->first_lag = (h - n + 1 > -h) ? h - n + 1 : -h;
     b->last_lag = h;
-    b->width = static_cast<int>(client_block_columns(static_cast<size_t>(NFFT), static_cast<size_t>(C)));
-    b->full = b->tail = nullptr;
-    b->full_holds = -1;
+    b->blocks.matrix = nullptr;
+    b->held = -1;
 
     b->win = static_cast<double*>(mxCalloc(static_cast<mwSize>(W), sizeof(double)));
     if (!b->win) return fail("Memory allocation failed: window");
     fill_window(b->win, W, wtype);
 
-    b->full = mxCreateDoubleMatrix(static_cast<mwSize>(NFFT), static_cast<mwSize>(b->width), mxCOMPLEX);
-    if (!b->full) return fail("Memory allocation failed");
+    if (!client_blocks_open(&b->blocks, static_cast<size_t>(NFFT), static_cast<size_t>(C)))
+        return fail("Memory allocation failed");
+    b->width = static_cast<int>(b->blocks.width);
     return 0;
 }
 
@@ -79,27 +78,24 @@ int spec_block(SpecBlocks* b, int first, ShortTimeSpectrum* s)
     s->matrix = nullptr;
     s->re = s->im = nullptr;
     s->first = first;
-    s->columns = b->C - first < b->width ? b->C - first : b->width;
 
-    mxArray* in = b->full;
-    if (s->columns < b->width) {
-        // The last block: its own matrix, once the full one has served.
-        mxDestroyArray(b->full);
-        b->full = nullptr;
-        b->tail = mxCreateDoubleMatrix(static_cast<mwSize>(b->NFFT), static_cast<mwSize>(s->columns), mxCOMPLEX);
-        if (!b->tail) return fail("Memory allocation failed");
-        in = b->tail;
-    }
+    size_t cols = 0;
+    mxArray* in = client_block(&b->blocks, static_cast<size_t>(first), &cols);
+    if (!in) return fail("Memory allocation failed");
+    s->columns = static_cast<int>(cols);
+    // A narrower last block has a fresh matrix; the full-width one is cleared of the previous
+    // block's lags as it is refilled.
+    const bool reused = s->columns == b->width && b->held >= 0;
     double* g_re = mxGetPr(in);
     double* g_im = mxGetPi(in);
     const size_t n = static_cast<size_t>(b->NFFT);
     for (int i = 0; i < s->columns; ++i) {
         double* col_re = g_re + static_cast<size_t>(i) * n;
         double* col_im = g_im + static_cast<size_t>(i) * n;
-        if (in == b->full && b->full_holds >= 0) place_lags(*b, b->full_holds + i, true, col_re, col_im);
+        if (reused) place_lags(*b, b->held + i, true, col_re, col_im);
         place_lags(*b, first + i, false, col_re, col_im);
     }
-    if (in == b->full) b->full_holds = first;
+    b->held = first;
 
     mxArray* arg[1] = {in};
     mxArray* res[1] = {nullptr};
@@ -117,9 +113,7 @@ int spec_block(SpecBlocks* b, int first, ShortTimeSpectrum* s)
 
 void spec_close(SpecBlocks* b)
 {
-    if (b->full) mxDestroyArray(b->full);
-    if (b->tail) mxDestroyArray(b->tail);
+    client_blocks_close(&b->blocks);
     if (b->win) mxFree(b->win);
-    b->full = b->tail = nullptr;
     b->win = nullptr;
 }

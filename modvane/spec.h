@@ -5,21 +5,20 @@
 
 #include <cstddef>
 
+#include "client_blocks.h"
 #include "fourier.h"
 #include "mex.h"
 
 // What the blocks of one call share: the signal, the window, and the matrix that carries a
-// block's windowed columns to the client (reused from block to block; the last, narrower block
-// gets one of its own).
+// block's windowed columns to the client.
 struct SpecBlocks {
     const Complex* x;
     int NFFT, C, T;
     long first_lag, last_lag;  // the lags that can show in a column
     double* win;               // indexed by lag + last_lag
+    ClientBlocks blocks;       // NFFT-by-C in blocks
     int width;                 // columns per call of the client's fft
-    mxArray* full;             // NFFT-by-width
-    mxArray* tail;             // NFFT-by-(C mod width), when C is not a multiple of width
-    int full_holds;            // first column whose lags the full matrix holds, or -1
+    int held;                  // first column whose lags the reused block matrix holds, or -1
 };
 
 // The client's transform of one block: S(k, c) for first <= c < first + columns is at
