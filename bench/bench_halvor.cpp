@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "halvor_literal.h"
 #include "mexhost.h"
 
@@ -24,6 +25,11 @@ using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point t0)
 {
     return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+double wall_seconds()
+{
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 const char* const kTypes[] = {"csk", "ckd", "mfk"};
@@ -54,33 +60,14 @@ std::vector<Array> call_args(int type, int N)
     return args;
 }
 
-// One client transform of a rows-by-cols complex matrix; only the call itself is timed.
-double timed_transform(const char* name, size_t rows, size_t cols)
-{
-    mxArray* in[1] = {mxCreateDoubleMatrix(rows, cols, mxCOMPLEX)};
-    double* re = mxGetPr(in[0]);
-    double* im = mxGetPi(in[0]);
-    for (size_t i = 0; i < rows * cols; ++i) {
-        re[i] = std::sin(0.001 * static_cast<double>(i));
-        im[i] = std::cos(0.002 * static_cast<double>(i));
-    }
-    mxArray* out[1] = {nullptr};
-    const Clock::time_point t0 = Clock::now();
-    mexCallMATLAB(1, out, 1, in, name);
-    const double s = seconds_since(t0);
-    mxDestroyArray(in[0]);
-    mxDestroyArray(out[0]);
-    return s;
-}
-
 // The floor of one call: "fft" and "ifft" of N-by-P and "fft" of P-by-N.
 double floor_seconds(int N, int P)
 {
     double s = 0;
     run([&] {
-        s += timed_transform("fft", N, P);
-        s += timed_transform("ifft", N, P);
-        s += timed_transform("fft", P, N);
+        s += timed_client_transform("fft", N, P, wall_seconds);
+        s += timed_client_transform("ifft", N, P, wall_seconds);
+        s += timed_client_transform("fft", P, N, wall_seconds);
     });
     return s;
 }

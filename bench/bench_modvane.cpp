@@ -7,7 +7,9 @@
 // machine is shared; the test-side copies of inputs and outputs are left out).
 // touch_ms is a floor measured in the same run: the time to write once to every page of a
 // fresh block as large as the module's peak. On a virtual machine with costly page faults it
-// is a large share of any implementation that obtains that much memory.
+// is a large share of any implementation that obtains that much memory. x_floor (smoothed
+// only): the call over the client's fft of one complex NFFT-by-C matrix, timed in the same
+// iterations.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -61,7 +63,7 @@ void modvane(benchmark::State& st, int N, int W)
     const double cells = static_cast<double>(N) * N;  // NFFT by C
 
     const mexhost::Result once = mexhost::call(mod, 1, args);
-    double ours = 0, literal = 0, touch = 0;
+    double ours = 0, literal = 0, touch = 0, floor = 0;
     long literal_peak = 0;
     for (auto _ : st) {
         const double t = time_call(mod, args);
@@ -69,6 +71,8 @@ void modvane(benchmark::State& st, int N, int W)
         ours += t;
         literal += time_literal(x, W, 2, &literal_peak);
         touch += time_first_touch(static_cast<size_t>(once.allocated_bytes_peak));
+        if (W > 0)
+            mexhost::run([&] { floor += timed_client_transform("fft", static_cast<size_t>(N), static_cast<size_t>(N), cpu_seconds); });
     }
     st.counters["bytes_per_cell"] = static_cast<double>(once.allocated_bytes_peak) / cells;
     st.counters["peak_MB"] = static_cast<double>(once.allocated_bytes_peak) / 1e6;
@@ -76,6 +80,7 @@ void modvane(benchmark::State& st, int N, int W)
     st.counters["literal_ms"] = 1e3 * literal / static_cast<double>(st.iterations());
     st.counters["literal_over_ours"] = literal / ours;
     st.counters["touch_ms"] = 1e3 * touch / static_cast<double>(st.iterations());
+    if (W > 0) st.counters["x_floor"] = ours / floor;
 }
 
 }  // namespace

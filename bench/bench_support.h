@@ -49,6 +49,27 @@ inline double time_call(const mexhost::Module& mod, const std::vector<mexhost::A
     return seconds;
 }
 
+// Seconds, by the clock now, of one call of the client's transform `name` on a rows-by-cols
+// complex matrix (inside a host run; making the matrix is not timed): the floor of a module
+// whose transforms go through the client.
+inline double timed_client_transform(const char* name, size_t rows, size_t cols, double (*now)())
+{
+    mxArray* in[1] = {mxCreateDoubleMatrix(rows, cols, mxCOMPLEX)};
+    double* re = mxGetPr(in[0]);
+    double* im = mxGetPi(in[0]);
+    for (size_t i = 0; i < rows * cols; ++i) {
+        re[i] = std::sin(0.001 * static_cast<double>(i));
+        im[i] = std::cos(0.002 * static_cast<double>(i));
+    }
+    mxArray* out[1] = {nullptr};
+    const double t0 = now();
+    mexCallMATLAB(1, out, 1, in, name);
+    const double s = now() - t0;
+    mxDestroyArray(in[0]);
+    mxDestroyArray(out[0]);
+    return s;
+}
+
 // Seconds of CPU for count forward FFTW transforms of n points (planned with FFTW_MEASURE, not
 // timed): the floor a module's own transforms are measured against.
 inline double time_fftw(int n, int count)

@@ -1,35 +1,44 @@
 // The compact-kernel distribution: lag products of the analytic signal, their Doppler transform,
-// the kernel weighting, and the transforms back to time and on to frequency. The client's
-// matrices are filled directly, worked on in place where the next step allows it, and each is
-// released as soon as it has been read, so that no more than two N-by-P complex matrices are
-// alive at once.
+// the kernel weighting, and the transforms back to time and on to frequency.
+//
+// The matrix transforms go to the client in blocks of columns (client_blocks.h): a block of lag
+// columns is formed, taken to Doppler, weighted and brought back to time, and lands transposed
+// in the one N-by-P intermediate, the lag-by-time matrix H, whose real part is kept in the
+// output block itself and its imaginary part beside it. Blocks of H's time columns then go to
+// the last transform, and the real part of each result overwrites the columns it came from.
+// The block matrices are reused from block to block.
 #include "distribution.h"
 
 #include <cstddef>
 #include <cstring>
 
+#include "client_blocks.h"
 #include "frame.h"
 
 namespace {
 
 const char* const kName = "Compacttfd";
 
+void memory_failed()
+{
+    printed_error("\nMemory allocation\tfailed\n", "Memory allocation\tfailed");
+}
+
 mxArray* new_matrix(size_t rows, size_t cols)
 {
     mxArray* a = mxCreateDoubleMatrix(rows, cols, mxCOMPLEX);
-    if (!a) printed_error("\nMemory allocation\tfailed\n", "Memory allocation\tfailed");
+    if (!a) memory_failed();
     return a;
 }
 
-// The client's transform `name` of arg, which is released at once. The result must be a dense
-// double array of arg's size (its imaginary part may be missing: it then reads as zero).
+// The client's transform `name` of arg. The result must be a dense double array of arg's size
+// (its imaginary part may be missing: it then reads as zero).
 mxArray* transform(const char* name, mxArray* arg)
 {
     const size_t rows = mxGetM(arg), cols = mxGetN(arg);
     mxArray* in[1] = {arg};
     mxArray* out[1] = {nullptr};
     const int status = mexCallMATLAB(1, out, 1, in, name);
-    mxDestroyArray(arg);
     if (status == 0 && out[0] && mxIsDouble(out[0]) && !mxIsSparse(out[0]) && mxGetM(out[0]) == rows &&
         mxGetN(out[0]) == cols)
         return out[0];
@@ -45,71 +54,122 @@ void one_sided(double* y, size_t N)
     for (size_t k = N + 1; k < 2 * N; ++k) y[k] = 0.0;
 }
 
-// Lag products z[n+m-1] * conj(z[n-m-1]) (indices mod 2N) for lags m = 0 .. ceil(N/2)-1 into
-// column m of the N-by-P time-lag matrix, their conjugates into column P-m. The other columns
-// stay zero.
-void lag_products(const double* zr, const double* zi, int N, int P, double* tr, double* ti)
+// Lag bin j of the time-lag matrix, column by column: z[n+m-1] * conj(z[n-m-1]) (indices mod
+// 2N) in bin m for the lags m = 0 .. ceil(N/2)-1, its conjugate in bin P-m; the other bins are
+// zero. Columns first .. first+cols-1 are written into the N-by-cols block (tr, ti).
+void lag_columns(const double* zr, const double* zi, int N, int P, int first, int cols, double* tr, double* ti)
 {
     const long n2 = 2L * N;
     const int L = (N + 1) / 2 - 1;
-    for (int m = 0; m <= L; ++m) {
-        double* cr = tr + static_cast<size_t>(m) * N;
-        double* ci = ti + static_cast<size_t>(m) * N;
-        double* mr = tr + static_cast<size_t>(P - m) * N;
-        double* mi = ti + static_cast<size_t>(P - m) * N;
+    for (int c = 0; c < cols; ++c) {
+        const int j = first + c;
+        double* cr = tr + static_cast<size_t>(c) * N;
+        double* ci = ti + static_cast<size_t>(c) * N;
+        const bool mirror = j > L;
+        const int m = mirror ? P - j : j;
+        if (m > L) {
+            std::memset(cr, 0, static_cast<size_t>(N) * sizeof(double));
+            std::memset(ci, 0, static_cast<size_t>(N) * sizeof(double));
+            continue;
+        }
         for (int n = 0; n < N; ++n) {
             long ia = static_cast<long>(n) + m - 1, ib = static_cast<long>(n) - m - 1;
             if (ia < 0) ia += n2;
             if (ib < 0) ib += n2;
-            const double re = zr[ia] * zr[ib] + zi[ia] * zi[ib];
             const double im = zi[ia] * zr[ib] - zr[ia] * zi[ib];
-            cr[n] = re;
-            ci[n] = im;
-            if (m >= 1) {
-                mr[n] = re;
-                mi[n] = -im;
-            }
+            cr[n] = zr[ia] * zr[ib] + zi[ia] * zi[ib];
+            ci[n] = mirror ? -im : im;
         }
     }
 }
 
-// G(k, j) = F(k, j) * kernel[j][k] over the N-by-P matrix, in place.
-void weight(double* f, int N, int P, const double* const* kernel)
+// G(k, j) = F(k, j) * kernel[j][k] over an N-by-cols block of lag columns first .., in place.
+void weight(double* f, int N, int first, int cols, const double* const* kernel)
 {
-    for (int j = 0; j < P; ++j) {
-        double* col = f + static_cast<size_t>(j) * N;
-        const double* row = kernel[j];
+    for (int c = 0; c < cols; ++c) {
+        double* col = f + static_cast<size_t>(c) * N;
+        const double* row = kernel[first + c];
         for (int k = 0; k < N; ++k) col[k] = col[k] * row[k];
     }
 }
 
-// t (P-by-N) = transpose of h (N-by-P), in tiles that stay in cache.
-void transpose(const double* h, int N, int P, double* t)
+// dst[c + r*ld] = src[r + c*rows] for a rows-by-cols src, in tiles that stay in cache; a null
+// src writes zeros.
+void transpose_into(const double* src, size_t rows, size_t cols, double* dst, size_t ld)
 {
-    const int tile = 32;
-    for (int j0 = 0; j0 < P; j0 += tile)
-        for (int n0 = 0; n0 < N; n0 += tile) {
-            const int j1 = j0 + tile < P ? j0 + tile : P, n1 = n0 + tile < N ? n0 + tile : N;
-            for (int n = n0; n < n1; ++n)
-                for (int j = j0; j < j1; ++j)
-                    t[j + static_cast<size_t>(n) * P] = h[n + static_cast<size_t>(j) * N];
+    const size_t tile = 32;
+    for (size_t c0 = 0; c0 < cols; c0 += tile)
+        for (size_t r0 = 0; r0 < rows; r0 += tile) {
+            const size_t c1 = c0 + tile < cols ? c0 + tile : cols, r1 = r0 + tile < rows ? r0 + tile : rows;
+            for (size_t r = r0; r < r1; ++r)
+                for (size_t c = c0; c < c1; ++c) dst[c + r * ld] = src ? src[r + c * rows] : 0.0;
         }
 }
 
-// The same for a square n-by-n matrix, where it lies.
-void transpose_square(double* a, int n)
+// A stage's blocks of a rows-by-total matrix; false after reporting.
+bool open_blocks(ClientBlocks* b, size_t rows, size_t total)
 {
-    const int tile = 32;
-    for (int j0 = 0; j0 < n; j0 += tile)
-        for (int k0 = j0; k0 < n; k0 += tile) {
-            const int j1 = j0 + tile < n ? j0 + tile : n, k1 = k0 + tile < n ? k0 + tile : n;
-            for (int j = j0; j < j1; ++j)
-                for (int k = k0 > j + 1 ? k0 : j + 1; k < k1; ++k) {
-                    const double t = a[k + static_cast<size_t>(j) * n];
-                    a[k + static_cast<size_t>(j) * n] = a[j + static_cast<size_t>(k) * n];
-                    a[j + static_cast<size_t>(k) * n] = t;
-                }
-        }
+    if (client_blocks_open(b, rows, total)) return true;
+    memory_failed();
+    return false;
+}
+
+mxArray* next_block(ClientBlocks* b, size_t first, size_t* cols)
+{
+    mxArray* in = client_block(b, first, cols);
+    if (!in) memory_failed();
+    return in;
+}
+
+// Doppler transform, kernel weighting and the way back to time, block by block of lag columns;
+// H(n, j) lands at j + n*P, its real part in hr and imaginary part in hi.
+int lag_time_stage(const double* zr, const double* zi, int N, int P, const double* const* kernel, double* hr,
+                   double* hi)
+{
+    const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
+    ClientBlocks blocks;
+    if (!open_blocks(&blocks, n, p)) return 1;
+    size_t cols = 0;
+    for (size_t first = 0; first < p; first += cols) {
+        mxArray* in = next_block(&blocks, first, &cols);
+        if (!in) return 1;
+        const int j = static_cast<int>(first), c = static_cast<int>(cols);
+        lag_columns(zr, zi, N, P, j, c, mxGetPr(in), mxGetPi(in));
+        mxArray* ambiguity = transform("fft", in);
+        if (!ambiguity) return 1;
+        weight(mxGetPr(ambiguity), N, j, c, kernel);
+        if (mxGetPi(ambiguity)) weight(mxGetPi(ambiguity), N, j, c, kernel);
+        mxArray* smoothed = transform("ifft", ambiguity);
+        mxDestroyArray(ambiguity);
+        if (!smoothed) return 1;
+        transpose_into(mxGetPr(smoothed), n, cols, hr + first, p);
+        transpose_into(mxGetPi(smoothed), n, cols, hi + first, p);
+        mxDestroyArray(smoothed);
+    }
+    client_blocks_close(&blocks);
+    return 0;
+}
+
+// The frequency transform of H's time columns, block by block; the real part of each result
+// replaces the columns of hr it was formed from.
+int frequency_stage(double* hr, const double* hi, int N, int P)
+{
+    const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
+    ClientBlocks blocks;
+    if (!open_blocks(&blocks, p, n)) return 1;
+    size_t cols = 0;
+    for (size_t first = 0; first < n; first += cols) {
+        mxArray* in = next_block(&blocks, first, &cols);
+        if (!in) return 1;
+        std::memcpy(mxGetPr(in), hr + first * p, cols * p * sizeof(double));
+        std::memcpy(mxGetPi(in), hi + first * p, cols * p * sizeof(double));
+        mxArray* tfd = transform("fft", in);
+        if (!tfd) return 1;
+        std::memcpy(hr + first * p, mxGetPr(tfd), cols * p * sizeof(double));
+        mxDestroyArray(tfd);
+    }
+    client_blocks_close(&blocks);
+    return 0;
 }
 
 }  // namespace
@@ -121,10 +181,12 @@ int matlab_analytic_signal(const double* x, double* zr, double* zi, int N)
     if (!padded) return 1;
     std::memcpy(mxGetPr(padded), x, n * sizeof(double));
     mxArray* spectrum = transform("fft", padded);
+    mxDestroyArray(padded);
     if (!spectrum) return 1;
     one_sided(mxGetPr(spectrum), n);
     if (mxGetPi(spectrum)) one_sided(mxGetPi(spectrum), n);
     mxArray* z = transform("ifft", spectrum);
+    mxDestroyArray(spectrum);
     if (!z) return 1;
     std::memcpy(zr, mxGetPr(z), n2 * sizeof(double));
     if (mxGetPi(z))
@@ -141,42 +203,21 @@ int kernel_distribution(const double* x, int N, int P, const double* const* kern
     double* zr = static_cast<double*>(mxCalloc(2 * n, sizeof(double)));
     double* zi = zr ? static_cast<double*>(mxCalloc(2 * n, sizeof(double))) : nullptr;
     if (!zi) {
-        printed_error("\nMemory allocation\tfailed\n", "Memory allocation\tfailed");
+        memory_failed();
         return 1;
     }
     if (matlab_analytic_signal(x, zr, zi, N)) return 1;
 
-    mxArray* time_lag = new_matrix(n, p);
-    if (!time_lag) return 1;
-    lag_products(zr, zi, N, P, mxGetPr(time_lag), mxGetPi(time_lag));
+    // H's imaginary part; its real part goes to out.
+    double* hi = static_cast<double*>(mxMalloc(n * p * sizeof(double)));
+    if (!hi) {
+        memory_failed();
+        return 1;
+    }
+    if (lag_time_stage(zr, zi, N, P, kernel, out, hi)) return 1;
     mxFree(zr);
     mxFree(zi);
-
-    // Doppler by lag: weighted in place, then back to time by lag.
-    mxArray* ambiguity = transform("fft", time_lag);
-    if (!ambiguity) return 1;
-    weight(mxGetPr(ambiguity), N, P, kernel);
-    if (mxGetPi(ambiguity)) weight(mxGetPi(ambiguity), N, P, kernel);
-    mxArray* smoothed = transform("ifft", ambiguity);
-    if (!smoothed) return 1;
-
-    // Lag by time. At a power-of-two length the matrix is square and is transposed where it
-    // lies; otherwise into a new P-by-N matrix.
-    mxArray* lag_time = smoothed;
-    if (N == P) {
-        transpose_square(mxGetPr(smoothed), N);
-        if (mxGetPi(smoothed)) transpose_square(mxGetPi(smoothed), N);
-    } else {
-        lag_time = new_matrix(p, n);
-        if (!lag_time) return 1;
-        transpose(mxGetPr(smoothed), N, P, mxGetPr(lag_time));
-        if (mxGetPi(smoothed)) transpose(mxGetPi(smoothed), N, P, mxGetPi(lag_time));
-        mxDestroyArray(smoothed);
-    }
-
-    mxArray* tfd = transform("fft", lag_time);
-    if (!tfd) return 1;
-    std::memcpy(out, mxGetPr(tfd), n * p * sizeof(double));
-    mxDestroyArray(tfd);
+    if (frequency_stage(out, hi, N, P)) return 1;
+    mxFree(hi);
     return 0;
 }

@@ -14,15 +14,15 @@ static const char* const kName = "modvane";
 static const double kTwoPi = 6.283185307179586;
 
 // One sine and one cosine per element, no table: the bits of every element depend on it.
-// spectrum(k, c) gives S(k, c).
+// spectrum(k, c) gives S(k, c); columns first .. end-1 are written.
 template <typename Spectrum>
-static void write_distribution(const Complex* X, double* out_re, double* out_im, int C, int T, int NFFT,
-                               Spectrum spectrum)
+static void write_distribution(const Complex* X, double* out_re, double* out_im, int first, int end, int T,
+                               int NFFT, Spectrum spectrum)
 {
     const size_t R = static_cast<size_t>(NFFT / 2) + 1;
     const double n = NFFT;
-    long t = 0;
-    for (int c = 0; c < C; ++c, t += T) {
+    long t = static_cast<long>(first) * T;
+    for (int c = first; c < end; ++c, t += T) {
         const double two_pi_t = kTwoPi * static_cast<double>(t);  // formed once per column
         const Complex z = X[t];
         double* col_re = out_re + static_cast<size_t>(c) * R;
@@ -36,6 +36,30 @@ static void write_distribution(const Complex* X, double* out_re, double* out_im,
             if (col_im) col_im[k] = d.im;
         }
     }
+}
+
+// The smoothed distribution, one block of spec's columns at a time: each block is written into
+// the output as soon as the client has transformed it. If a block fails (spec has reported),
+// the distribution is formed with S = 0 throughout, as when the whole matrix fails.
+static void write_smoothed(const Complex* X, double* out_re, double* out_im, int C, int T, int NFFT, int W,
+                           int wtype)
+{
+    SpecBlocks blocks;
+    int failed = spec_open(X, NFFT, C, T, W, wtype, &blocks);
+    for (int first = 0; !failed && first < C; first += blocks.width) {
+        ShortTimeSpectrum S;
+        failed = spec_block(&blocks, first, &S);
+        if (failed) break;
+        const size_t n = static_cast<size_t>(NFFT);
+        write_distribution(X, out_re, out_im, first, first + S.columns, T, NFFT, [&S, n](size_t k, int c) {
+            const size_t i = static_cast<size_t>(c - S.first) * n + k;
+            return complex_make(S.re[i], S.im ? S.im[i] : 0.0);
+        });
+        mxDestroyArray(S.matrix);
+    }
+    spec_close(&blocks);
+    if (failed)
+        write_distribution(X, out_re, out_im, 0, C, T, NFFT, [](size_t, int) { return complex_make(0.0, 0.0); });
 }
 
 int modvane_distribution(const double* re, const double* im, int N, double* out_re, double* out_im,
@@ -69,21 +93,10 @@ int modvane_distribution(const double* re, const double* im, int N, double* out_
     if (!smoothed) {
         std::memcpy(Y, X, static_cast<size_t>(NFFT) * sizeof(Complex));
         if (checked_fft(Y, P, 1, kName, "Memory allocation failed")) return kTransformFailed;
-        write_distribution(X, out_re, out_im, C, T, NFFT, [Y](size_t k, int) { return Y[k]; });
+        write_distribution(X, out_re, out_im, 0, C, T, NFFT, [Y](size_t k, int) { return Y[k]; });
         mxFree(Y);
     } else {
-        ShortTimeSpectrum S;
-        if (spec(X, NFFT, C, T, W, wtype, &S) == 0) {
-            const size_t n = static_cast<size_t>(NFFT);
-            write_distribution(X, out_re, out_im, C, T, NFFT, [&S, n](size_t k, int c) {
-                const size_t i = static_cast<size_t>(c) * n + k;
-                return complex_make(S.re[i], S.im ? S.im[i] : 0.0);
-            });
-            mxDestroyArray(S.matrix);
-        } else {
-            // spec has reported; the distribution is then formed with S = 0.
-            write_distribution(X, out_re, out_im, C, T, NFFT, [](size_t, int) { return complex_make(0.0, 0.0); });
-        }
+        write_smoothed(X, out_re, out_im, C, T, NFFT, W, wtype);
     }
     mxFree(X);
     return 0;

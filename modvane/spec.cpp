@@ -1,6 +1,7 @@
-// spec: the windowed columns go straight into the matrix handed to the client's fft (one call
-// for all columns), and the caller reads S from the client's result. No other copy of the
-// columns is held.
+// spec: the windowed columns go straight into the matrix handed to the client's fft, one block
+// of columns per call, and the caller reads S from the client's result block by block. The
+// block matrix is reused: before a column slot takes a new column, the positions its previous
+// column wrote are cleared, so every call sees zeros outside the window.
 #include "spec.h"
 
 #include "frame.h"
@@ -27,51 +28,79 @@ static void fill_window(double* win, int W, int wtype)
     }
 }
 
-// Whatever answers to "fft" on the client's side must hand back a double NFFT-by-C matrix
+// Whatever answers to "fft" on the client's side must hand back a double NFFT-by-cols matrix
 // before its blocks are read.
-static bool usable(const mxArray* r, int NFFT, int C)
+static bool usable(const mxArray* r, int NFFT, int cols)
 {
     return r && mxIsDouble(r) && !mxIsSparse(r) && mxGetM(r) == static_cast<size_t>(NFFT) &&
-           mxGetN(r) == static_cast<size_t>(C) && mxGetPr(r);
+           mxGetN(r) == static_cast<size_t>(cols) && mxGetPr(r);
 }
 
-int spec(const Complex* x, int NFFT, int C, int T, int W, int wtype, ShortTimeSpectrum* s)
+// Writes the weighted lags of column c into one column of a block (or zeros, to clear it).
+// Lags wrap around the signal's ends. When W > NFFT several lags land on one position and the
+// latest one wins, so only the last NFFT lags can show: earlier ones are not written.
+static void place_lags(const SpecBlocks& b, int c, bool clear, double* col_re, double* col_im)
+{
+    const long n = b.NFFT, t = static_cast<long>(c) * b.T;
+    for (long tau = b.first_lag; tau <= b.last_lag; ++tau) {
+        long idx = (t + tau) % n;
+        if (idx < 0) idx += n;
+        const double w = b.win[tau + b.last_lag];
+        col_re[idx] = clear ? 0.0 : b.x[idx].re * w;
+        col_im[idx] = clear ? 0.0 : b.x[idx].im * w;
+    }
+}
+
+int spec_open(const Complex* x, int NFFT, int C, int T, int W, int wtype, SpecBlocks* b)
+{
+    const long n = NFFT, h = W / 2;
+    b->x = x;
+    b->NFFT = NFFT;
+    b->C = C;
+    b->T = T;
+    b->first_lag = (h - n + 1 > -h) ? h - n + 1 : -h;
+    b->last_lag = h;
+    b->blocks.matrix = nullptr;
+    b->held = -1;
+
+    b->win = static_cast<double*>(mxCalloc(static_cast<mwSize>(W), sizeof(double)));
+    if (!b->win) return fail("Memory allocation failed: window");
+    fill_window(b->win, W, wtype);
+
+    if (!client_blocks_open(&b->blocks, static_cast<size_t>(NFFT), static_cast<size_t>(C)))
+        return fail("Memory allocation failed");
+    b->width = static_cast<int>(b->blocks.width);
+    return 0;
+}
+
+int spec_block(SpecBlocks* b, int first, ShortTimeSpectrum* s)
 {
     s->matrix = nullptr;
     s->re = s->im = nullptr;
+    s->first = first;
 
-    double* win = static_cast<double*>(mxCalloc(static_cast<mwSize>(W), sizeof(double)));
-    if (!win) return fail("Memory allocation failed: window");
-    fill_window(win, W, wtype);
-
-    mxArray* in = mxCreateDoubleMatrix(static_cast<mwSize>(NFFT), static_cast<mwSize>(C), mxCOMPLEX);
+    size_t cols = 0;
+    mxArray* in = client_block(&b->blocks, static_cast<size_t>(first), &cols);
     if (!in) return fail("Memory allocation failed");
+    s->columns = static_cast<int>(cols);
+    // A narrower last block has a fresh matrix; the full-width one is cleared of the previous
+    // block's lags as it is refilled.
+    const bool reused = s->columns == b->width && b->held >= 0;
     double* g_re = mxGetPr(in);
     double* g_im = mxGetPi(in);
-
-    // Lags wrap around the signal's ends. When W > NFFT several lags land on one position and
-    // the latest one wins, so only the last NFFT lags can show: earlier ones are not written.
-    const long n = NFFT, h = W / 2;
-    const long first = (h - n + 1 > -h) ? h - n + 1 : -h;
-    long t = 0;
-    for (int c = 0; c < C; ++c, t += T) {
-        double* col_re = g_re + static_cast<size_t>(c) * static_cast<size_t>(n);
-        double* col_im = g_im + static_cast<size_t>(c) * static_cast<size_t>(n);
-        for (long tau = first; tau <= h; ++tau) {
-            long idx = (t + tau) % n;
-            if (idx < 0) idx += n;
-            col_re[idx] = x[idx].re * win[tau + h];
-            col_im[idx] = x[idx].im * win[tau + h];
-        }
+    const size_t n = static_cast<size_t>(b->NFFT);
+    for (int i = 0; i < s->columns; ++i) {
+        double* col_re = g_re + static_cast<size_t>(i) * n;
+        double* col_im = g_im + static_cast<size_t>(i) * n;
+        if (reused) place_lags(*b, b->held + i, true, col_re, col_im);
+        place_lags(*b, first + i, false, col_re, col_im);
     }
-    mxFree(win);
+    b->held = first;
 
     mxArray* arg[1] = {in};
     mxArray* res[1] = {nullptr};
-    const int status = mexCallMATLAB(1, res, 1, arg, "fft");
-    mxDestroyArray(in);
-    if (status != 0) return fail("Unable to call FFT MATLAB function");
-    if (!usable(res[0], NFFT, C)) {
+    if (mexCallMATLAB(1, res, 1, arg, "fft") != 0) return fail("Unable to call FFT MATLAB function");
+    if (!usable(res[0], b->NFFT, s->columns)) {
         if (res[0]) mxDestroyArray(res[0]);
         return fail("Unable to call FFT MATLAB function");
     }
@@ -80,4 +109,11 @@ int spec(const Complex* x, int NFFT, int C, int T, int W, int wtype, ShortTimeSp
     // A real client narrows an all-zero imaginary part away: read it as zero, never as a block.
     s->im = mxIsComplex(res[0]) ? mxGetPi(res[0]) : nullptr;
     return 0;
+}
+
+void spec_close(SpecBlocks* b)
+{
+    client_blocks_close(&b->blocks);
+    if (b->win) mxFree(b->win);
+    b->win = nullptr;
 }

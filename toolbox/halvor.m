@@ -42,6 +42,11 @@
 %   warning.
 %   Typical values: c 0.5 to 2; D and E 0.02 to 0.3.
 %
+%   The transforms go through fft and ifft in blocks of columns of about 512 KiB each:
+%   besides the kernel table and the output the call holds one more P-by-N real matrix and a
+%   few blocks. With TFKIT_WHOLE_MATRIX=1 in the environment (setenv) each matrix goes to fft
+%   or ifft in one call, with the same result.
+%
 %   Example:
 %      x = fenwid('lin', 0.05, 0.45, 256, 1);     % real linear chirp
 %      tfd = halvor(x, 'ckd', 1, 0.1, 0.05);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "client_blocks.h"
 #include "halvor_literal.h"
 #include "sweep.h"
 
@@ -360,6 +362,49 @@ TEST(HalvorDistribution, SameBitsAsTheLiteralComputation)
             }
 }
 
+TEST(HalvorDistribution, ColumnBlocksGiveTheSameBits)
+{
+    // The three matrix transforms in blocks of 1, 3 and 5 columns (a narrower last block in most
+    // calls): one call per block of lag columns for the Doppler transform and the way back, one
+    // per block of time columns for the last transform, and the literal computation's bits.
+    for (const KernelCase& kc : kernel_cases())
+        for (int N : {1, 2, 3, 9, 17, 64})
+            for (int width : {1, 3, 5})
+                for (FftImag mode : {FftImag::keep, FftImag::drop}) {
+                    SCOPED_TRACE(std::string(kc.type) + " N=" + std::to_string(N) + ", blocks of " +
+                                 std::to_string(width) + (mode == FftImag::drop ? " (no imaginary parts)" : ""));
+                    const std::vector<double> x = test_signal(N);
+                    Table kernel(pow2_at_least(N), N);
+                    kc.build(kernel);
+                    Options opt;
+                    opt.fft_imag = mode;
+                    ScopedEnv env("TFKIT_BLOCK_COLUMNS", std::to_string(width));
+                    Result r = call("halvor", 1, args_of(column(x), kc.type, kc.params), opt);
+                    ASSERT_TRUE(r.assigned[0]);
+                    EXPECT_EQ(r.misuse, "");
+                    EXPECT_TRUE(same_bits_all(r.out().re, literal_distribution(x, kernel, mode)));
+                    std::vector<std::string> calls = {"fft", "ifft"};
+                    for (int j = 0; j < kernel.P; j += width) calls.insert(calls.end(), {"fft", "ifft"});
+                    for (int n = 0; n < N; n += width) calls.push_back("fft");
+                    EXPECT_EQ(r.calls, calls);
+                }
+}
+
+TEST(HalvorDistribution, BlockedMemoryIsBoundedByTheBlocks)
+{
+    // The blocked call holds at most three P-by-N real matrices at once (the kernel table, the
+    // output block, and H's imaginary part or, at the end, the output array) and a few blocks;
+    // the whole-matrix call holds N-by-P complex matrices on top.
+    const int N = 1000, P = 1024;
+    const std::vector<Array> args = {column(test_signal(N)), str("ckd"), scalar(1.0), scalar(0.1), scalar(0.05)};
+    const long cells = static_cast<long>(N) * P;
+    const long blocks = 3 * static_cast<long>(std::max(client_block_columns(N, P) * N, client_block_columns(P, N) * P)) * 16;
+    ASSERT_LT(blocks, cells * 16 / 4) << "the test needs several blocks";
+    EXPECT_LE(call("halvor", 1, args).allocated_bytes_peak, 3 * cells * 8 + blocks + 64 * N);
+    ScopedEnv env("TFKIT_WHOLE_MATRIX", "1");
+    EXPECT_GT(call("halvor", 1, args).allocated_bytes_peak, 3 * cells * 8 + 2 * cells * 16);
+}
+
 TEST(HalvorDistribution, TwoSamplesByHand)
 {
     // x = (a, b): z[0] = a - jb/2 and z[3] = -ja/2, so the lag-0 products are a^2 + b^2/4 and
@@ -641,3 +686,18 @@ ALLOC_SWEEP(HalvorClientRaises, SweepCase{"halvor",
                                                   EXPECT_TRUE(is_empty_output(r));
                                               }
                                           }})
+
+// And with the transforms in blocks of two columns, where each block's calls can fail.
+TEST(AllocationSweep, HalvorInBlocks)
+{
+    ScopedEnv env("TFKIT_BLOCK_COLUMNS", "2");
+    run_sweep(SweepCase{"halvor",
+                        1,
+                        {column({1, -2, 3, 0, 5, 2, 7}), str("ckd"), scalar(1), scalar(0.3), scalar(0.2)},
+                        [](const Result& r, long) {
+                            EXPECT_FALSE(r.raised);
+                            EXPECT_NE(r.printed, "");
+                            EXPECT_TRUE(is_empty_output(r));
+                        },
+                        Options{0, false, FftImag::keep}});
+}

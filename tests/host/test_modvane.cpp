@@ -7,6 +7,7 @@
 #include <complex>
 #include <random>
 
+#include "client_blocks.h"
 #include "modvane_literal.h"
 #include "sweep.h"
 
@@ -515,6 +516,58 @@ TEST(Modvane, SmoothedPathMemory)
     EXPECT_GT(literal.allocated_bytes_peak, output + 4 * cells * 16);
 }
 
+// The smoothed spectrum goes to the client in blocks of columns: every width, with or without a
+// narrower last block, gives the bits of the whole-matrix call, with one fft call per block.
+TEST(Modvane, ColumnBlocksGiveTheWholeMatrixBits)
+{
+    const struct {
+        const char* what;
+        Array x;
+        int T, F, L, W, wtype;
+        size_t columns;
+    } cases[] = {
+        {"hann", chirp(100), 1, 128, 0, 31, 2, 100},
+        {"hamm, Levin, T = 3", chirp(100), 3, 64, 1, 15, 3, 22},
+        {"complex, bart", wave(40), 1, 64, 0, 11, 4, 40},
+        {"W above NFFT", wave(20), 1, 8, 0, 11, 2, 8},
+        {"F = 1", chirp(9), 1, 1, 0, 9, 1, 1},
+    };
+    const char* const types[] = {"", "rect", "hann", "hamm", "bart"};
+    for (const auto& c : cases) {
+        const std::vector<Array> args = {c.x, scalar(c.T), scalar(c.F), scalar(c.L), scalar(c.W), str(types[c.wtype])};
+        Result whole;
+        {
+            ScopedEnv env("TFKIT_WHOLE_MATRIX", "1");
+            whole = modvane(1, args);
+        }
+        ASSERT_EQ(whole.out().n, c.columns) << c.what;
+        EXPECT_EQ(whole.calls.size(), 1u) << c.what;
+        for (size_t width : {1, 3, 7}) {
+            ScopedEnv env("TFKIT_BLOCK_COLUMNS", std::to_string(width));
+            const Result r = modvane(1, args);
+            EXPECT_EQ(r.printed, "") << c.what;
+            EXPECT_EQ(r.misuse, "") << c.what;
+            EXPECT_EQ(r.calls, std::vector<std::string>((c.columns + width - 1) / width, "fft")) << c.what << " " << width;
+            EXPECT_TRUE(same_array(r.out(), whole.out())) << c.what << ", blocks of " << width;
+        }
+    }
+}
+
+// In blocks the working set beside the output is one block sent to the client and one result,
+// where the whole-matrix call holds two NFFT-by-C matrices.
+TEST(Modvane, BlockedMemoryIsBoundedByTheBlock)
+{
+    const int n = 1024;
+    const std::vector<Array> args = {chirp(n), scalar(1), scalar(n), scalar(0), scalar(255), str("hann")};
+    const long output = (n / 2 + 1) * n * 16L;
+    const long small = 3 * n * 16L + 255 * 8L;  // signal, its analytic buffer, window
+    const long block = static_cast<long>(client_block_columns(n, n)) * n * 16;
+    ASSERT_LT(block, n * 16L * n / 8) << "the test needs several blocks";
+    EXPECT_LE(modvane(1, args).allocated_bytes_peak, output + 2 * block + small);
+    ScopedEnv env("TFKIT_WHOLE_MATRIX", "1");
+    EXPECT_GT(modvane(1, args).allocated_bytes_peak, output + 2 * 16L * n * n);
+}
+
 // The compiler turns each sin/cos pair of one angle into one sincos call; that must give the
 // bits of the two separate functions over the angles the distribution uses.
 TEST(Modvane, SincosGivesTheBitsOfSinAndCos)
@@ -613,6 +666,22 @@ ALLOC_SWEEP(ModvaneSmoothed,
                       {of_class(mxSINGLE_CLASS, 1, 64, sample(64)), scalar(2), scalar(64), scalar(0), scalar(9),
                        str("hann")},
                       [](const Result& r, long k) { check_step(kSmoothedSteps, r, k); }, no_raise()})
+
+// The same with many blocks and a narrower last one (32 columns in blocks of 5): every block's
+// fft call and the last block's own matrix fail like the single matrix, with a zero output.
+TEST(AllocationSweep, ModvaneSmoothedInBlocks)
+{
+    std::vector<Step> steps(kSmoothedSteps.begin(), kSmoothedSteps.end() - 1);  // up to the matrix
+    const Step fft_call = kSmoothedSteps.back();
+    for (int block = 0; block < 6; ++block) steps.push_back(fft_call);
+    steps.push_back({error_text("spec", "Memory allocation failed"), Step::zeros});  // last block's matrix
+    steps.push_back(fft_call);
+    ScopedEnv env("TFKIT_BLOCK_COLUMNS", "5");
+    run_sweep(SweepCase{"modvane", 1,
+                        {of_class(mxSINGLE_CLASS, 1, 64, sample(64)), scalar(2), scalar(64), scalar(0), scalar(9),
+                         str("hann")},
+                        [steps](const Result& r, long k) { check_step(steps, r, k); }, no_raise()});
+}
 
 ALLOC_SWEEP(ModvanePlain, SweepCase{"modvane", 1, {chirp(64), scalar(2), scalar(64), scalar(1)},
                                     [](const Result& r, long k) { check_step(kPlainSteps, r, k); }})

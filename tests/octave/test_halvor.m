@@ -174,3 +174,14 @@
 %! narrow = host_call (struct ("name", "halvor", "fail_alloc", 0, "fft_imag", 1), 1, x, "ckd", 1, 0.3, 0.2);
 %! assert (bits_equal (narrow{1}, keep{1}));
 %! assert (rel_diff (halvor (x, "ckd", 1, 0.3, 0.2), keep{1}) <= 1e-12);
+
+%!test  # whole-matrix transforms, the module's own column blocks and narrow blocks agree bit for bit
+%! t = (0:1499)';
+%! x = cos (2 * pi * (0.05 * t + 0.0001 * t .^ 2)) + 0.5 * cos (2 * pi * 0.3 * t);
+%! calls = {{x, "csk", 1, 0.2}, {x(1:1024), "ckd", 1, 0.1, 0.05}, {x(1:17), "ckd", 0.5, 0.3, 0.1}, ...
+%!          {x(1:2), "csk", 1, 0.3}, {x(1), "csk", 1, 0.3}};
+%! for i = 1:numel (calls)
+%!   [whole, blocked, narrow] = whole_and_blocks (@() halvor (calls{i}{:}));
+%!   assert (bits_equal (blocked, whole), sprintf ("call %d, module blocks", i));
+%!   assert (bits_equal (narrow, whole), sprintf ("call %d, narrow blocks", i));
+%! endfor
