@@ -106,6 +106,11 @@ bool cached_stages(int which, double dir, int log2n, const double** tw,
                    std::shared_lock<std::shared_mutex>& deep)
 {
     StageCache& c = stage_cache[which];
+    // The usual case first: kept stages, all built.
+    if (log2n <= kKeptStages && c.built.load(std::memory_order_acquire) >= log2n) {
+        for (int s = 1; s <= log2n; ++s) tw[s] = c.table[s];
+        return true;
+    }
     for (;;) {
         if (log2n > kKeptStages) deep = std::shared_lock<std::shared_mutex>(c.lock);
         if (c.built.load(std::memory_order_acquire) >= log2n) break;
@@ -192,6 +197,6 @@ int fft_with(FftIsa isa, Complex* x, int log2n, double dir)
         }
     }
     if (ready) fft_passes(isa, x, log2n, tw, work, work + n, dir != 1.0);
-    heap_free(block, kHeapWork);
+    if (block) heap_free(block, kHeapWork);
     return ready ? 0 : 1;
 }
