@@ -150,6 +150,19 @@ inline void expect_went_on_with_real_signal(const mexhost::Result& r, const std:
     EXPECT_TRUE(same_array(r.out(), ok_call(module, {as_is, mexhost::scalar(9), mexhost::scalar(3)}).out()));
 }
 
+// Long transforms (F = 512) of a complex signal: after the output and the two working arrays,
+// every allocation is a table or the work block of the slices' transform, and its failure ends
+// the call with the module's memory message and an empty output.
+inline SweepCase long_transform_sweep(const std::string& module)
+{
+    return SweepCase{module, 1, {noise(40, true), mexhost::scalar(9), mexhost::scalar(3), mexhost::scalar(512)},
+                     [module](const mexhost::Result& r, long k) {
+                         if (k > 3) {
+                             EXPECT_TRUE(is_transform_failure(r, module, "Memory allocation\tfailed"));
+                         }
+                     }};
+}
+
 }  // namespace peak_test
 
 #endif

@@ -101,9 +101,4 @@ ALLOC_SWEEP(Hovat, SweepCase{"hovat", 1, {of_class(mxSINGLE_CLASS, 1, 40, noise(
     }
 }});
 
-ALLOC_SWEEP(HovatLongSegments, SweepCase{"hovat", 1, {noise(40, true), scalar(9), scalar(3), scalar(512)},
-                                         [](const Result& r, long k) {
-    if (k > 3) {
-        EXPECT_TRUE(is_transform_failure(r, "hovat", "Memory allocation\tfailed"));
-    }
-}});
+ALLOC_SWEEP(HovatLongSegments, long_transform_sweep("hovat"));

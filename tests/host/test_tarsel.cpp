@@ -132,11 +132,4 @@ ALLOC_SWEEP(Tarsel, SweepCase{"tarsel", 1, {noise(40, false), scalar(9), scalar(
     }
 }});
 
-// Long slices of a complex signal: after the output and the two working arrays, every
-// allocation is a table or the work block of the slices' transform.
-ALLOC_SWEEP(TarselLongSlices, SweepCase{"tarsel", 1, {noise(40, true), scalar(9), scalar(3), scalar(512)},
-                                        [](const Result& r, long k) {
-    if (k > 3) {
-        EXPECT_TRUE(is_transform_failure(r, "tarsel", "Memory allocation\tfailed"));
-    }
-}});
+ALLOC_SWEEP(TarselLongSlices, long_transform_sweep("tarsel"));
