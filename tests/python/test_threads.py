@@ -32,27 +32,36 @@ MIX = [
 
 def outcome(job):
     name, args = job
-    with warnings.catch_warnings(record=True) as seen:
+    try:
+        return getattr(tfkit, name)(*args)
+    except tfkit.TfkitError as e:
+        return str(e)
+
+
+def run_all(jobs, threads):
+    """(results, warning messages sorted) of the jobs run serially or on threads."""
+    with warnings.catch_warnings(record=True) as seen:  # the record is process-wide
         warnings.simplefilter("always")
-        try:
-            result = getattr(tfkit, name)(*args)
-        except tfkit.TfkitError as e:
-            result = str(e)
-    return result, [str(w.message) for w in seen]
+        if threads:
+            with ThreadPoolExecutor(max_workers=threads) as pool:
+                results = list(pool.map(outcome, jobs))
+        else:
+            results = [outcome(job) for job in jobs]
+    return results, sorted(str(w.message) for w in seen)
 
 
 def same(a, b):
-    if isinstance(a[0], str) or isinstance(b[0], str):
+    if isinstance(a, str) or isinstance(b, str):
         return a == b
-    return a[0].tobytes() == b[0].tobytes() and a[0].shape == b[0].shape and a[1] == b[1]
+    return a.shape == b.shape and a.dtype == b.dtype and a.tobytes() == b.tobytes()
 
 
 def test_threads_give_the_serial_results():
-    serial = [outcome(job) for job in MIX]
     jobs = MIX * 6
-    with ThreadPoolExecutor(max_workers=4) as pool:
-        threaded = list(pool.map(outcome, jobs))
-    assert all(same(t, serial[i % len(MIX)]) for i, t in enumerate(threaded))
+    serial, serial_warnings = run_all(jobs, 0)
+    threaded, threaded_warnings = run_all(jobs, 4)
+    assert all(same(t, s) for t, s in zip(threaded, serial))
+    assert threaded_warnings == serial_warnings and len(serial_warnings) == 6 * 2
 
 
 def test_a_call_lets_other_threads_run():
