@@ -25,4 +25,4 @@ test: deps
 	bash scripts/test.sh
 
 clean:
-	rm -rf build build-asan out toolbox/*.mex
+	rm -rf build build-asan build-python .venv out toolbox/*.mex

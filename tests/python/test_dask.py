@@ -2,11 +2,7 @@
 import importlib.util
 import os
 
-import pytest
-
 from octave_ref import REPO
-
-pytest.importorskip("dask.distributed", reason="python3-distributed is not installed")
 
 
 def load_example():
