@@ -77,6 +77,12 @@ def _call_in_private_folder(name: str, args: List[Any]):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def _check_built(name: str) -> None:
+    # The host ends the process when a module cannot be loaded: a missing file is reported here.
+    if not os.path.exists(os.path.join(MODULE_DIR, name + ".so")):
+        raise ImportError(f"tfkit: the module {name} was not built into {MODULE_DIR}")
+
+
 def run(name: str, args: Sequence[Any], matrix: bool, private_folder: bool = False) -> np.ndarray:
     """Calls module `name` with one output. `matrix`: the output is 2-D (else a 1-D vector).
     `private_folder`: files the module writes to its current folder go to a temporary one."""
@@ -87,6 +93,7 @@ def run(name: str, args: Sequence[Any], matrix: bool, private_folder: bool = Fal
     if any(a is None for a in args):
         raise TypeError(f"{name}: an argument left out (None) cannot be followed by given ones")
     converted = [to_argument(a) for a in args]
+    _check_built(name)
     if private_folder:
         printed, raised, error, outputs = _call_in_private_folder(name, converted)
     else:
