@@ -17,8 +17,10 @@ _HELP_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "help")
 
 _NOTES = """
 In Python: arguments are numbers, strings or array-likes of any numeric dtype (a 1-D array is
-taken as a column); the result is a numpy float64 or complex128 array, {shape}. An error raises
-tfkit.TfkitError with the module's message; a warning is issued as tfkit.TfkitWarning.
+taken as a column). The result is a numpy float64 or complex128 array:
+{shape}.
+An error raises tfkit.TfkitError with the module's message; a warning is issued as
+tfkit.TfkitWarning.
 
 The module's help follows (MATLAB notation: indices from 1, sizes rows-by-columns).
 
