@@ -62,16 +62,15 @@ class BuildToolbox(build_ext):
         """jobs: [(source, include dirs, macros)] -> {source: object}, two compilers at a time."""
         def one(job):
             src, includes, macros = job
-            return src, self.cc.compile([src], output_dir=self.build_temp,
-                                              include_dirs=includes, macros=macros,
-                                              extra_postargs=FLAGS)[0]
+            return src, self.cc.compile([src], output_dir=self.build_temp, include_dirs=includes,
+                                        macros=macros, extra_postargs=FLAGS)[0]
         workers = int(os.environ.get("TFKIT_BUILD_JOBS", "2"))
         with ThreadPoolExecutor(max_workers=max(1, workers)) as pool:
             return dict(pool.map(one, jobs))
 
     def build_host_and_modules(self):
         lists = read_sources(os.path.join(ROOT, "sources.txt"))
-        (library, shared), = lists["library"].items()
+        (_, shared), = lists["library"].items()
         host_include = os.path.join(ROOT, "host", "include")
         # A source's include folders: the library's, and those of every module that lists it.
         folders = {}
@@ -82,8 +81,9 @@ class BuildToolbox(build_ext):
         jobs = [(s, [host_include, os.path.join(ROOT, lib_dir)], []) for s in shared]
         jobs += [(s, [host_include, os.path.join(ROOT, lib_dir)] +
                   [os.path.join(ROOT, d) for d in sorted(ds)], []) for s, ds in folders.items()]
-        host_srcs = sorted(os.path.join("host", "src", f)
-                           for f in os.listdir(os.path.join(ROOT, "host", "src")) if f.endswith(".cpp"))
+        host_dir = os.path.join("host", "src")
+        host_srcs = sorted(os.path.join(host_dir, f)
+                           for f in os.listdir(host_dir) if f.endswith(".cpp"))
         jobs += [(s, [host_include], [("MEXHOST_DEFAULT_MODULE_DIR", '""')]) for s in host_srcs]
         objects = self.compile_all(jobs)
 

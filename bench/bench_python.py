@@ -74,7 +74,7 @@ def octave_times(budget):
     if not octave or not all(os.path.exists(os.path.join(folder, n + ".mex")) for n, _ in CALLS):
         return None
     lines = [f"addpath('{folder}');"]
-    lines += [f"{k} = fenwid({', '.join(octave_literal(a) for a in v)});" for k, v in SIGNALS.items()]
+    lines += [f"{k} = {label('fenwid', v)};" for k, v in SIGNALS.items()]
     for name, args in CALLS:
         call = label(name, args)
         lines.append(f"r = {call}; n = 0; t0 = tic; do r = {call}; n++; until toc(t0) > {budget}; "

@@ -70,9 +70,9 @@ def test_call_agrees_with_octave(index, octave_results):
 
 def test_mfk_kernel_dump_matches_octave(octave_results, octave_folder, tmp_path, monkeypatch):
     """kernel_dump=True writes the very check.txt the Octave build wrote for the last mfk call."""
-    last = max(i for i, c in enumerate(CASES)
-               if c[0] == "halvor" and c[1][1].lower() == "mfk" and octave_results[i].output is not None)
+    last = max(i for i, (name, args) in enumerate(CASES) if name == "halvor"
+               and args[1].lower() == "mfk" and octave_results[i].output is not None)
     monkeypatch.chdir(tmp_path)
     tfkit.halvor(*CASES[last][1], kernel_dump=True)
-    with open(tmp_path / "check.txt", "rb") as mine, open(f"{octave_folder}/check.txt", "rb") as ref:
-        assert mine.read() == ref.read()
+    with open(f"{octave_folder}/check.txt", "rb") as ref:
+        assert (tmp_path / "check.txt").read_bytes() == ref.read()

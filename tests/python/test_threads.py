@@ -7,8 +7,6 @@ import time
 import warnings
 from concurrent.futures import ThreadPoolExecutor
 
-import numpy as np
-
 import tfkit
 from cases import NOISE, XR, XR1K, ZC
 
