@@ -167,8 +167,13 @@ TEST(Host, CallsFromSeveralThreadsKeepTheirOwnState)
         {"halvor", {x, str("ckd"), scalar(1), scalar(0.1), scalar(0.05)}},
         {"delfo", {x, scalar(1), scalar(31)}},
     };
+    // The second call of each is the reference: a first call may also fill caches kept between
+    // calls (twiddle tables), which later calls do not allocate again.
     std::vector<Result> alone;
-    for (const auto& c : calls) alone.push_back(call(c.module, 1, c.args));
+    for (const auto& c : calls) {
+        call(c.module, 1, c.args);
+        alone.push_back(call(c.module, 1, c.args));
+    }
     const int threads = 4, rounds = 5;
     std::vector<int> mismatches(threads, 0);
     std::vector<std::thread> pool;
