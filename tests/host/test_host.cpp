@@ -180,8 +180,7 @@ TEST(Host, CallsFromSeveralThreadsKeepTheirOwnState)
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([&, t] {
             for (int r = 0; r < rounds; ++r)
-                for (size_t i = 0; i < alone.size(); ++i) {
-                    const size_t k = (i + t) % alone.size();
+                for (size_t k = 0; k < alone.size(); ++k) {  // the same module on every thread
                     Result got = call(calls[k].module, 1, calls[k].args);
                     const Result& want = alone[k];
                     if (got.printed != want.printed || got.raised != want.raised ||
