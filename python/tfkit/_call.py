@@ -15,9 +15,9 @@ from ._errors import TfkitError, TfkitWarning
 
 MODULE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "modules")
 
-# The frame's two message forms: "??? Error using ==> NAME<BEL>\nMSG\n\n" and
-# "??? Warning ==> NAME\nMSG\n\n" (MSG ending in a full stop).
-_MESSAGE = re.compile(r"\?\?\? (Error using|Warning) ==> [^\n]*\n(.*?)\n\n", re.S)
+# The frame's two message forms: "??? Error using ==> NAME<BEL>\nMSG.\n\n" and
+# "??? Warning ==> NAME\nMSG.\n\n"; the full stop after MSG is the frame's, not the module's.
+_MESSAGE = re.compile(r"\?\?\? (Error using|Warning) ==> [^\n]*\n(.*?)\.\n\n", re.S)
 
 
 def to_argument(value: Any) -> Any:

@@ -45,9 +45,9 @@ def test_output_kinds():
 
 
 @pytest.mark.parametrize("call, message", [
-    (lambda: tfkit.fenwid("nope", 0.1, 0.2, 32, 1), "Unknown data type."),
-    (lambda: tfkit.tarsel(ZC, 64, 0), "Time resolution must be greater than zero."),
-    (lambda: tfkit.modvane(XR, 1, 64, 0, 9, "gauss"), "Unknown smoothing window type."),
+    (lambda: tfkit.fenwid("nope", 0.1, 0.2, 32, 1), "Unknown data type"),
+    (lambda: tfkit.tarsel(ZC, 64, 0), "Time resolution must be greater than zero"),
+    (lambda: tfkit.modvane(XR, 1, 64, 0, 9, "gauss"), "Unknown smoothing window type"),
     (lambda: tfkit.halvor(XR, "csk", [1, 2], 0.2), "Inputs must be a scalar."),
     (lambda: tfkit.halvor(XR, "ckd", 1, "x", 0.2), "Inputs must be a scalar."),
 ])
@@ -60,9 +60,9 @@ def test_errors_raise_the_module_message_and_print_nothing(call, message, capfd)
 
 
 @pytest.mark.parametrize("call, messages", [
-    (lambda: tfkit.tarsel(ZC[:40], 127, 4), ["Window length has been truncated to signal length."]),
+    (lambda: tfkit.tarsel(ZC[:40], 127, 4), ["Window length has been truncated to signal length"]),
     (lambda: tfkit.modvane(XR, 1, 64, 1, 10, "hann"),
-     ["Window length is not odd, truncating to odd value.."]),
+     ["Window length is not odd, truncating to odd value."]),
     (lambda: tfkit.halvor(np.ones((4, 4)), "csk", 1, 0.2), ["Invalid Dimensions"]),
 ])
 def test_warnings_go_through_the_warnings_module(call, messages, capfd):

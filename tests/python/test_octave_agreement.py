@@ -9,8 +9,9 @@ import pytest
 import tfkit
 from cases import CASES, EXACT
 
-_ERROR = re.compile(r"\?\?\? Error using ==> [^\n]*\a\n(.*?)\n\n", re.S)
-_WARNING = re.compile(r"\?\?\? Warning ==> [^\n]*\n(.*?)\n\n", re.S)
+# The message is the module's text: the full stop the frame prints after it is not part of it.
+_ERROR = re.compile(r"\?\?\? Error using ==> [^\n]*\a\n(.*?)\.\n\n", re.S)
+_WARNING = re.compile(r"\?\?\? Warning ==> [^\n]*\n(.*?)\.\n\n", re.S)
 
 
 def octave_messages(printed):
