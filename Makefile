@@ -35,4 +35,4 @@ package:
 	bash scripts/package.sh out
 
 clean:
-	rm -rf build build-modules build-asan out toolbox/*.mex
+	rm -rf build build-modules build-asan build-python .venv out toolbox/*.mex

@@ -23,7 +23,8 @@ struct HeldMessages {
     int warnings = 0;
     char warning_id[kHeldWarnings][kIdLength], warning_msg[kHeldWarnings][kMessageLength];
 };
-HeldMessages held;
+// One per thread: our host (and the Python package over it) runs calls on several threads.
+thread_local HeldMessages held;
 
 bool raising()
 {
@@ -133,10 +134,10 @@ long warn_nonfinite(const char* name, const double* re, const double* im, size_t
 }
 
 // The message arrays stay in these slots until the next message replaces them.
-static mxArray* error_arg[1];
-static mxArray* error_out[1];
-static mxArray* warning_arg[1];
-static mxArray* warning_out[1];
+static thread_local mxArray* error_arg[1];
+static thread_local mxArray* error_out[1];
+static thread_local mxArray* warning_arg[1];
+static thread_local mxArray* warning_out[1];
 
 int matlab_error(const char* msg)
 {

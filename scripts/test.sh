@@ -4,6 +4,7 @@
 # that need no CMake, each followed by the Octave suites against its own modules:
 #   export   build_toolbox run in Octave from a `git archive HEAD` export (committed files only)
 #   package  the Octave package, installed with pkg under a temporary prefix and loaded
+# and last the Python package's suite (installed into .venv, compared with the Octave build).
 # The last line sums everything; each route check counts as one test.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -163,6 +164,37 @@ if check "make package writes tfkit-<version>.tar.gz" package_written; then
     TFKIT_PKG_LIST="$work/pkg/list" run_octave_suites "package route" "$root/tests/octave"
   fi
 fi
+
+# ---- The Python package ----
+echo "== Python package"
+# The Python package, installed the way the README says, against Debian's numpy and pybind11.
+run_pytest() {
+  local log line passed failed errors rc
+  log=$(mktemp)
+  { /usr/bin/python3 -m venv --system-site-packages .venv &&
+    mkdir -p build-python &&
+    .venv/bin/pip install --disable-pip-version-check --no-build-isolation --no-deps . > build-python/install.log 2>&1; } ||
+    { tail -30 build-python/install.log; echo "python suite: the package did not install" >&2
+      count 0 1; return; }
+  TFKIT_OCTAVE_DIR="$PWD/toolbox" .venv/bin/python -m pytest tests/python -q -p no:cacheprovider 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  line=$(grep -E '^=*[ ]*[0-9]+ (passed|failed|error)' "$log" | tail -1)
+  passed=$(grep -oE '[0-9]+ passed' <<<"$line" | grep -oE '[0-9]+' || true)
+  failed=$(grep -oE '[0-9]+ failed' <<<"$line" | grep -oE '[0-9]+' || true)
+  errors=$(grep -oE '[0-9]+ errors?' <<<"$line" | grep -oE '[0-9]+' || true)
+  if [ -z "$line" ] || [ -z "$passed$failed$errors" ]; then
+    echo "python suite: no test summary" >&2
+    count 0 1
+  else
+    count "${passed:-0}" $((${failed:-0} + ${errors:-0}))
+    # An exit that the summary does not account for (a crash after it) fails the suite too.
+    if [ "$rc" -ne 0 ] && [ $((${failed:-0} + ${errors:-0})) -eq 0 ]; then
+      count 0 1
+    fi
+  fi
+  rm -f "$log"
+}
+run_pytest
 
 echo "all suites: $total_pass passed, $total_fail failed"
 exit $status

@@ -4,6 +4,7 @@
 #include <fftw3.h>
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "state.h"
@@ -20,6 +21,9 @@ static std::string text_of(const mxArray* a)
     return s;
 }
 
+// FFTW's planner is not thread-safe (its execution is): plans are made and destroyed under a lock.
+static std::mutex planner_lock;
+
 static mxArray* transform(const mxArray* x, bool inverse)
 {
     const size_t m = x->m, n = x->n, total = m * n;
@@ -30,8 +34,12 @@ static mxArray* transform(const mxArray* x, bool inverse)
     const size_t count = total / len;
     fftw_complex* buf = fftw_alloc_complex(len);
     if (!buf) throw Raised{"Out of memory"};
-    fftw_plan plan = fftw_plan_dft_1d(static_cast<int>(len), buf, buf,
-                                      inverse ? FFTW_BACKWARD : FFTW_FORWARD, FFTW_ESTIMATE);
+    fftw_plan plan;
+    {
+        std::lock_guard<std::mutex> hold(planner_lock);
+        plan = fftw_plan_dft_1d(static_cast<int>(len), buf, buf, inverse ? FFTW_BACKWARD : FFTW_FORWARD,
+                                FFTW_ESTIMATE);
+    }
     double* yr = static_cast<double*>(y->re);
     double* yi = static_cast<double*>(y->im);
     for (size_t c = 0; c < count; ++c) {
@@ -46,7 +54,10 @@ static mxArray* transform(const mxArray* x, bool inverse)
             yi[c * len + i] = inverse ? buf[i][1] * scale : buf[i][1];
         }
     }
-    fftw_destroy_plan(plan);
+    {
+        std::lock_guard<std::mutex> hold(planner_lock);
+        fftw_destroy_plan(plan);
+    }
     fftw_free(buf);
 
     FftImag mode = state().opt.fft_imag;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 #include "state.h"
 
@@ -15,6 +16,8 @@ using namespace detail;
 const Module& load(const std::string& name, const std::string& dir)
 {
     static std::map<std::string, Module> loaded;
+    static std::mutex lock;  // calls from several threads load modules at once
+    std::lock_guard<std::mutex> hold(lock);
     std::string folder = dir;
     if (folder.empty()) {
         const char* env = std::getenv("MEXHOST_MODULE_DIR");

@@ -10,9 +10,10 @@
 namespace mexhost {
 namespace detail {
 
+// One call state per thread: calls made from several threads at once do not meet.
 CallState& state()
 {
-    static CallState s;
+    static thread_local CallState s;
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "sweep.h"
 
@@ -217,4 +218,46 @@ TEST(Host, GetStringFailsWhenTheTextDoesNotFit)
         EXPECT_STREQ(buf, "");
         EXPECT_EQ(mxGetString(make(scalar(1)), buf, 8), 1);
     });
+}
+
+TEST(Host, CallsFromSeveralThreadsKeepTheirOwnState)
+{
+    // Each thread's calls print, allocate, fail and call the client's fft while the others do:
+    // every result must be the one the same call gives alone.
+    const Array x = random_complex(300, 1, 14);
+    const struct {
+        const char* module;
+        std::vector<Array> args;
+    } calls[] = {
+        {"modvane", {x, scalar(1), scalar(256), scalar(0), scalar(30), str("hann")}},  // warns
+        {"tarsel", {x, scalar(64), scalar(0)}},                                         // error
+        {"halvor", {x, str("ckd"), scalar(1), scalar(0.1), scalar(0.05)}},
+        {"delfo", {x, scalar(1), scalar(31)}},
+    };
+    // The second call of each is the reference: a first call may also fill caches kept between
+    // calls (twiddle tables), which later calls do not allocate again.
+    std::vector<Result> alone;
+    for (const auto& c : calls) {
+        call(c.module, 1, c.args);
+        alone.push_back(call(c.module, 1, c.args));
+    }
+    const int threads = 4, rounds = 5;
+    std::vector<int> mismatches(threads, 0);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            for (int r = 0; r < rounds; ++r)
+                for (size_t k = 0; k < alone.size(); ++k) {  // the same module on every thread
+                    Result got = call(calls[k].module, 1, calls[k].args);
+                    const Result& want = alone[k];
+                    if (got.printed != want.printed || got.raised != want.raised ||
+                        got.out().re != want.out().re || got.out().im != want.out().im ||
+                        got.allocations != want.allocations || !got.misuse.empty())
+                        ++mismatches[t];
+                }
+        });
+    for (auto& th : pool) th.join();
+    EXPECT_FALSE(alone[0].printed.empty());
+    EXPECT_NE(alone[1].printed.find("Error"), std::string::npos);
+    for (int t = 0; t < threads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
 }

@@ -1,0 +1,24 @@
+"""tfkit: time-frequency analysis of non-stationary signals for numpy users.
+
+The toolbox's nine compiled modules, called through its own MEX host:
+
+    fenwid   test signals with linear, quadratic, cubic, hyperbolic, sinusoidal or stepped laws
+    nupe     IF at every sample (recursive least squares)
+    yeskel   IF at every sample (least mean squares)
+    tarsel   IF every T samples from pseudo Wigner-Ville peaks
+    hovat    IF every T samples from spectrogram peaks
+    gindle4  fourth-order Wigner-type distribution
+    delfo    ambiguity function
+    modvane  modvane / Levin distribution
+    halvor   compact-kernel distribution
+
+Results are those of the MATLAB/Octave modules. Errors raise TfkitError (a ValueError),
+warnings go through the warnings module as TfkitWarning. Calls may run from several threads at
+once (the module computes without the interpreter lock), and the functions pickle by reference
+for multiprocessing and dask workers.
+"""
+from ._errors import TfkitError, TfkitWarning
+from ._modules import delfo, fenwid, gindle4, halvor, hovat, modvane, nupe, tarsel, yeskel
+
+__all__ = ["TfkitError", "TfkitWarning", "fenwid", "nupe", "yeskel", "tarsel", "hovat",
+           "gindle4", "delfo", "modvane", "halvor"]

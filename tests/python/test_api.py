@@ -1,0 +1,143 @@
+"""The Python face of the modules: what values are taken, what comes back, how errors and
+warnings arrive, and halvor's kernel file."""
+import inspect
+import os
+import warnings
+
+import numpy as np
+import pytest
+
+import tfkit
+from cases import XR, ZC
+
+
+@pytest.mark.parametrize("variant", [
+    lambda x: x.reshape(1, -1),             # row
+    lambda x: x.reshape(-1, 1),             # column
+    lambda x: list(x),                      # plain list
+    lambda x: tuple(x),
+])
+def test_signal_forms_give_the_same_result(variant):
+    x = np.round(XR * 1000) / 1000
+    assert np.array_equal(tfkit.tarsel(variant(x), 64, 3), tfkit.tarsel(x, 64, 3))
+
+
+def test_any_numeric_dtype_is_taken_as_double():
+    ints = np.arange(-50, 50, dtype=np.int16) % 7
+    assert np.array_equal(tfkit.nupe(ints, 0.5), tfkit.nupe(ints.astype(float), 0.5))
+    f32 = XR.astype(np.float32)
+    assert np.array_equal(tfkit.hovat(f32, 32, 4), tfkit.hovat(f32.astype(np.float64), 32, 4))
+    assert np.array_equal(tfkit.delfo(ZC.astype(np.complex64), 1, 15),
+                          tfkit.delfo(ZC.astype(np.complex64).astype(np.complex128), 1, 15))
+    # Scalars as numpy scalars, 0-d arrays and booleans.
+    assert np.array_equal(tfkit.fenwid("lin", np.float32(0.25), 0.5, np.array(64), True),
+                          tfkit.fenwid("lin", 0.25, 0.5, 64, 1))
+
+
+def test_output_kinds():
+    assert tfkit.fenwid("lin", 0.1, 0.2, 32, 1).dtype == np.float64
+    assert tfkit.fenwid("lin", 0.1, 0.2, 32, 0).dtype == np.complex128
+    assert tfkit.nupe(ZC, 0.9).shape == (256,)
+    assert tfkit.delfo(ZC, 1, 15).shape == (15, 256)
+    assert tfkit.modvane(XR, 4, 64, 1).dtype == np.float64
+    d = tfkit.gindle4(ZC[:20], 8, 20)  # a single column stays a matrix
+    assert d.ndim == 2 and d.shape[1] == 1
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: tfkit.fenwid("nope", 0.1, 0.2, 32, 1), "Unknown data type"),
+    (lambda: tfkit.tarsel(ZC, 64, 0), "Time resolution must be greater than zero"),
+    (lambda: tfkit.modvane(XR, 1, 64, 0, 9, "gauss"), "Unknown smoothing window type"),
+    (lambda: tfkit.halvor(XR, "csk", [1, 2], 0.2), "Inputs must be a scalar."),
+    (lambda: tfkit.halvor(XR, "ckd", 1, "x", 0.2), "Inputs must be a scalar."),
+])
+def test_errors_raise_the_module_message_and_print_nothing(call, message, capfd):
+    with pytest.raises(tfkit.TfkitError) as caught:
+        call()
+    assert str(caught.value) == message
+    assert isinstance(caught.value, ValueError)
+    assert capfd.readouterr() == ("", "")
+
+
+@pytest.mark.parametrize("call, messages", [
+    (lambda: tfkit.tarsel(ZC[:40], 127, 4), ["Window length has been truncated to signal length"]),
+    (lambda: tfkit.modvane(XR, 1, 64, 1, 10, "hann"),
+     ["Window length is not odd, truncating to odd value."]),
+    (lambda: tfkit.halvor(np.ones((4, 4)), "csk", 1, 0.2), ["Invalid Dimensions"]),
+])
+def test_warnings_go_through_the_warnings_module(call, messages, capfd):
+    with warnings.catch_warnings(record=True) as seen:
+        warnings.simplefilter("always")
+        out = call()
+    assert out.size > 0
+    assert [str(w.message) for w in seen] == messages
+    assert all(w.category is tfkit.TfkitWarning for w in seen)
+    assert all(w.filename == __file__ for w in seen)  # points at the caller's line
+    assert capfd.readouterr() == ("", "")
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", tfkit.TfkitWarning)
+        with pytest.raises(tfkit.TfkitWarning):
+            call()
+
+
+def test_argument_misuse_is_a_python_error():
+    with pytest.raises(TypeError):
+        tfkit.tarsel(ZC, None, 4)
+    with pytest.raises(TypeError):
+        tfkit.nupe(np.array(["a", "b"]), 0.5)
+    with pytest.raises(ValueError):
+        tfkit.nupe(np.zeros((2, 2, 2)), 0.5)
+
+
+MFK = (XR[:64], "mfk", 1, [0, 30], [0.1, 0.2], [0.05, 0.1])
+
+
+def test_halvor_writes_check_txt_only_when_asked(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    (tmp_path / "mine.txt").write_text("kept")
+    plain = tfkit.halvor(*MFK)
+    assert sorted(os.listdir(tmp_path)) == ["mine.txt"]
+    dumped = tfkit.halvor(*MFK, kernel_dump=True)
+    assert sorted(os.listdir(tmp_path)) == ["check.txt", "mine.txt"]
+    assert np.array_equal(plain, dumped)
+    rows = (tmp_path / "check.txt").read_text().splitlines()
+    assert len(rows) == 32 and all(len(r.split()) == 32 for r in rows)  # the P/2-by-N/2 quadrant
+
+
+def test_halvor_leaves_no_temporary_folder(tmp_path, monkeypatch):
+    monkeypatch.setenv("TMPDIR", str(tmp_path))
+    import tempfile
+    monkeypatch.setattr(tempfile, "tempdir", None)
+    tfkit.halvor(*MFK)
+    with pytest.raises(tfkit.TfkitError):
+        tfkit.halvor(XR[:64], "mfk", 1, [0], [0.1, 0.2], [0.05])
+    assert os.listdir(tmp_path) == []
+
+
+def test_halvor_without_per_thread_folders_still_writes_nothing(tmp_path, monkeypatch):
+    """Where the system refuses a thread its own working folder, the call takes the process's
+    folder in turn and still leaves the caller's folder untouched."""
+    from tfkit import _call
+
+    real = _call._core.call
+
+    def refusing(name, folder_of_modules, args, nlhs, folder=""):
+        if folder:
+            raise PermissionError(1, "Operation not permitted")
+        return real(name, folder_of_modules, args, nlhs)
+
+    expected = tfkit.halvor(*MFK)
+    monkeypatch.chdir(tmp_path)
+    monkeypatch.setattr(_call._core, "call", refusing)
+    assert np.array_equal(tfkit.halvor(*MFK), expected)
+    assert os.listdir(tmp_path) == [] and os.getcwd() == str(tmp_path)
+
+
+def test_docstrings_and_signatures():
+    for name in ("fenwid", "nupe", "yeskel", "tarsel", "hovat", "gindle4", "delfo", "modvane",
+                 "halvor"):
+        fn = getattr(tfkit, name)
+        assert fn.__doc__.startswith(name + "(")
+        assert name.upper() in fn.__doc__  # the help file's first line follows
+        assert inspect.signature(fn).return_annotation is not inspect.Signature.empty
+    assert list(inspect.signature(tfkit.tarsel).parameters) == ["x", "W", "T", "F"]
