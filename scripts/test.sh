@@ -73,7 +73,8 @@ run_octave_suites() {  # label suite-folder
     # the CMake build; at a minute a run it is not repeated for each route.
     [ "$name" = test_leaks ] && continue
     out=$(cd "$2" && octave_run --eval "run_suite('$name')")
-    line=$(grep -E "^$name: [0-9]+ passed, [0-9]+ failed$" <<<"$out" | tail -1)
+    # A notice printed without its newline may stand before the summary on its line.
+    line=$(grep -oE "$name: [0-9]+ passed, [0-9]+ failed$" <<<"$out" | tail -1)
     if [ -z "$line" ]; then
       echo "$out"
       echo "FAIL  $1: $name gave no summary"

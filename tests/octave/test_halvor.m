@@ -181,7 +181,8 @@
 %! calls = {{x, "csk", 1, 0.2}, {x(1:1024), "ckd", 1, 0.1, 0.05}, {x(1:17), "ckd", 0.5, 0.3, 0.1}, ...
 %!          {x(1:2), "csk", 1, 0.3}, {x(1), "csk", 1, 0.3}};
 %! for i = 1:numel (calls)
-%!   [whole, blocked, narrow] = whole_and_blocks (@() halvor (calls{i}{:}));
+%!   ## evalc: a one-sample signal draws the "Invalid Dimensions" notice
+%!   evalc ("[whole, blocked, narrow] = whole_and_blocks (@() halvor (calls{i}{:}));");
 %!   assert (bits_equal (blocked, whole), sprintf ("call %d, module blocks", i));
 %!   assert (bits_equal (narrow, whole), sprintf ("call %d, narrow blocks", i));
 %! endfor
