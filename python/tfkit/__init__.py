@@ -12,13 +12,16 @@ The toolbox's nine compiled modules, called through its own MEX host:
     modvane  modvane / Levin distribution
     halvor   compact-kernel distribution
 
-Results are those of the MATLAB/Octave modules. Errors raise TfkitError (a ValueError),
+tfaxes(fs, name, *args) gives the time and frequency axes of any call in seconds and Hz, and
+fenwid_law(*args) the intended IF of fenwid's signals, as the toolbox's .m functions of the same
+names do. Results are those of the MATLAB/Octave modules. Errors raise TfkitError (a ValueError),
 warnings go through the warnings module as TfkitWarning. Calls may run from several threads at
 once (the module computes without the interpreter lock), and the functions pickle by reference
 for multiprocessing and dask workers.
 """
+from ._axes import fenwid_law, tfaxes
 from ._errors import TfkitError, TfkitWarning
 from ._modules import delfo, fenwid, gindle4, halvor, hovat, modvane, nupe, tarsel, yeskel
 
 __all__ = ["TfkitError", "TfkitWarning", "fenwid", "nupe", "yeskel", "tarsel", "hovat",
-           "gindle4", "delfo", "modvane", "halvor"]
+           "gindle4", "delfo", "modvane", "halvor", "tfaxes", "fenwid_law"]
