@@ -92,7 +92,7 @@ int call_in_folder(const mexhost::Module& mod, int nlhs, const std::vector<mexho
 }
 
 // call(name, module folder, args, nlhs, working folder) ->
-//     (printed bytes, raised, error text, [output array or None per slot])
+//     (printed bytes, raised, error text, [output array or None per slot], [raised warning texts])
 // An empty working folder runs the call in the process's own.
 py::tuple call(const std::string& name, const std::string& dir, const py::list& args, int nlhs,
                const std::string& folder)
@@ -121,7 +121,10 @@ py::tuple call(const std::string& name, const std::string& dir, const py::list& 
         else
             outputs.append(py::none());
     }
-    return py::make_tuple(py::bytes(r.printed), r.raised, py::bytes(r.error), outputs);
+    // Warnings the module raised through the client (TFKIT_ERRORS=raise in the environment).
+    py::list raised_warnings;
+    for (const mexhost::Warning& w : r.warnings) raised_warnings.append(py::bytes(w.msg));
+    return py::make_tuple(py::bytes(r.printed), r.raised, py::bytes(r.error), outputs, raised_warnings);
 }
 
 }  // namespace

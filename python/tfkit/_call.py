@@ -95,11 +95,11 @@ def run(name: str, args: Sequence[Any], matrix: bool, private_folder: bool = Fal
     converted = [to_argument(a) for a in args]
     _check_built(name)
     if private_folder:
-        printed, raised, error, outputs = _call_in_private_folder(name, converted)
+        printed, raised, error, outputs, raised_warnings = _call_in_private_folder(name, converted)
     else:
-        printed, raised, error, outputs = _core.call(name, MODULE_DIR, converted, 1)
+        printed, raised, error, outputs, raised_warnings = _core.call(name, MODULE_DIR, converted, 1)
     errors, warns, other = split_printed(printed.decode("latin-1"))
-    for w in warns:
+    for w in warns + [w.decode("latin-1") for w in raised_warnings]:
         warnings.warn(w, TfkitWarning, stacklevel=3)
     if errors:
         raise TfkitError(errors[0], name)

@@ -44,6 +44,14 @@ def test_output_kinds():
     assert d.ndim == 2 and d.shape[1] == 1
 
 
+@pytest.fixture(params=["print", "raise"])
+def errors_setting(request, monkeypatch):
+    """The toolbox's errors setting as tfkit_config leaves it in the environment: Python sees
+    the same exceptions and warnings either way."""
+    monkeypatch.setenv("TFKIT_ERRORS", request.param)
+    return request.param
+
+
 @pytest.mark.parametrize("call, message", [
     (lambda: tfkit.fenwid("nope", 0.1, 0.2, 32, 1), "Unknown data type"),
     (lambda: tfkit.tarsel(ZC, 64, 0), "Time resolution must be greater than zero"),
@@ -51,7 +59,7 @@ def test_output_kinds():
     (lambda: tfkit.halvor(XR, "csk", [1, 2], 0.2), "Inputs must be a scalar."),
     (lambda: tfkit.halvor(XR, "ckd", 1, "x", 0.2), "Inputs must be a scalar."),
 ])
-def test_errors_raise_the_module_message_and_print_nothing(call, message, capfd):
+def test_errors_raise_the_module_message_and_print_nothing(call, message, capfd, errors_setting):
     with pytest.raises(tfkit.TfkitError) as caught:
         call()
     assert str(caught.value) == message
@@ -65,7 +73,7 @@ def test_errors_raise_the_module_message_and_print_nothing(call, message, capfd)
      ["Window length is not odd, truncating to odd value."]),
     (lambda: tfkit.halvor(np.ones((4, 4)), "csk", 1, 0.2), ["Invalid Dimensions"]),
 ])
-def test_warnings_go_through_the_warnings_module(call, messages, capfd):
+def test_warnings_go_through_the_warnings_module(call, messages, capfd, errors_setting):
     with warnings.catch_warnings(record=True) as seen:
         warnings.simplefilter("always")
         out = call()
