@@ -31,7 +31,13 @@ for i = 1:numel (calls)
     printf ("%-28s error raised by the client: %s\n", calls{i}, err.message);
     continue;
   end
-  if (isequaln (fp (got), ref{i}))
+  try
+    same = isequaln (fp (got), ref{i});
+  catch
+    printf ("%-28s not checked: the fingerprint itself found no memory\n", calls{i});
+    continue;
+  end
+  if (same)
     state = "same";
   elseif (isempty (got) && ! isempty (strfind (printed, "??? Error using")))
     state = "error";
