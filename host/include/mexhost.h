@@ -94,6 +94,26 @@ const Module& load(const std::string& name, const std::string& dir = "");
 Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const Options& opt = {});
 Result call(const std::string& name, int nlhs, const std::vector<Array>& args, const Options& opt = {});
 
+// Environment variables set for the life of the object, the earlier state put back after (the
+// modules read their TFKIT_ settings at the start of every call). Process-wide: for tests that
+// run one call at a time. call() sets Options::env this way.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const std::map<std::string, std::string>& env);
+    ScopedEnv(const std::string& name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    struct Saved {
+        std::string name;
+        bool had;
+        std::string value;
+    };
+    std::vector<Saved> saved_;
+};
+
 // What the client does on `clear NAME`: runs the function the module registered with mexAtExit
 // (if any), which must release what the module keeps between calls. The module stays loaded.
 void clear(const Module& mod);

@@ -72,33 +72,27 @@ static void finish(Result& r)
     end();
 }
 
-// Sets the variables of Options::env and puts back what was there before.
-class ScopedEnv {
-public:
-    explicit ScopedEnv(const std::map<std::string, std::string>& env)
-    {
-        for (const auto& kv : env) {
-            const char* old = std::getenv(kv.first.c_str());
-            saved_.push_back({kv.first, old != nullptr, old ? old : ""});
-            setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        }
+ScopedEnv::ScopedEnv(const std::map<std::string, std::string>& env)
+{
+    for (const auto& kv : env) {
+        const char* old = std::getenv(kv.first.c_str());
+        saved_.push_back({kv.first, old != nullptr, old ? old : ""});
+        setenv(kv.first.c_str(), kv.second.c_str(), 1);
     }
-    ~ScopedEnv()
-    {
-        for (const Saved& s : saved_) {
-            if (s.had) setenv(s.name.c_str(), s.value.c_str(), 1);
-            else unsetenv(s.name.c_str());
-        }
-    }
+}
 
-private:
-    struct Saved {
-        std::string name;
-        bool had;
-        std::string value;
-    };
-    std::vector<Saved> saved_;
-};
+ScopedEnv::ScopedEnv(const std::string& name, const std::string& value)
+    : ScopedEnv(std::map<std::string, std::string>{{name, value}})
+{
+}
+
+ScopedEnv::~ScopedEnv()
+{
+    for (const Saved& s : saved_) {
+        if (s.had) setenv(s.name.c_str(), s.value.c_str(), 1);
+        else unsetenv(s.name.c_str());
+    }
+}
 
 Result call(const Module& mod, int nlhs, const std::vector<Array>& args, const Options& opt)
 {

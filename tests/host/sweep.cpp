@@ -30,22 +30,6 @@ mexhost::Array random_complex(size_t m, size_t n, unsigned seed)
     return mexhost::cplx(m, n, re, im);
 }
 
-ScopedEnv::ScopedEnv(const std::string& name, const std::string& value) : name_(name)
-{
-    const char* old = std::getenv(name.c_str());
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name.c_str(), value.c_str(), 1);
-}
-
-ScopedEnv::~ScopedEnv()
-{
-    if (had_)
-        setenv(name_.c_str(), old_.c_str(), 1);
-    else
-        unsetenv(name_.c_str());
-}
-
 bool same_bits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;

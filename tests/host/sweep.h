@@ -38,19 +38,7 @@ inline ::testing::AssertionResult is_transform_failure(const mexhost::Result& r,
 }
 inline const char* const kAnalytNoMemory = "Memory allocation failed: Y";
 
-// An environment variable set for the life of the object, the earlier state restored after
-// (the modules read their TFKIT_ switches at the start of every call).
-class ScopedEnv {
-public:
-    ScopedEnv(const std::string& name, const std::string& value);
-    ~ScopedEnv();
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string name_, old_;
-    bool had_;
-};
+using mexhost::ScopedEnv;
 
 // Allocation-failure sweep: the call is made once to count its allocations, then again failing
 // allocation 1, 2, ... in turn. Every run must end without a crash or interface misuse; `check`

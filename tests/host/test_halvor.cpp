@@ -699,5 +699,5 @@ TEST(AllocationSweep, HalvorInBlocks)
                             EXPECT_NE(r.printed, "");
                             EXPECT_TRUE(is_empty_output(r));
                         },
-                        Options{0, false, FftImag::keep}});
+                        Options{0, false, FftImag::keep, {}}});
 }
