@@ -6,13 +6,14 @@
 %!  kb = str2double (regexp (fileread ("/proc/self/status"), 'VmRSS:\s*(\d+)', "tokens", "once"){1});
 %!endfunction
 
-## Growth in bytes per call: the least of three rounds, as the client's own heap grows now and
-## then by a few hundred kB, while a leak shows in every round. The client itself keeps a few
+## Growth in bytes per call: the least of five rounds, as the client's own heap grows now and
+## then by a few hundred kB (for several rounds running where a call's blocks are large, as
+## halvor's client transforms are), while a leak shows in every round. The client itself keeps a few
 ## bytes per call on some paths (about 80 for a complex signal), hence the bound of 200.
 %!function b = growth_per_call (f, calls)
 %!  evalc ("for i = 1:calls, f (); end");
 %!  b = Inf;
-%!  for round = 1:3
+%!  for round = 1:5
 %!    r0 = resident_kb ();
 %!    evalc ("for i = 1:calls, f (); end");
 %!    b = min (b, (resident_kb () - r0) * 1024 / calls);
