@@ -8,34 +8,40 @@
 
 #include "analyt.h"
 #include "frame.h"
+#include "parallel.h"
 #include "spec.h"
 
 static const char* const kName = "modvane";
 static const double kTwoPi = 6.283185307179586;
 
 // One sine and one cosine per element, no table: the bits of every element depend on it.
-// spectrum(k, c) gives S(k, c); columns first .. end-1 are written.
+// spectrum(k, c) gives S(k, c); columns first .. end-1 are written, split over threads (each
+// column is the same arithmetic on any of them).
 template <typename Spectrum>
 static void write_distribution(const Complex* X, double* out_re, double* out_im, int first, int end, int T,
                                int NFFT, Spectrum spectrum)
 {
     const size_t R = static_cast<size_t>(NFFT / 2) + 1;
     const double n = NFFT;
-    long t = static_cast<long>(first) * T;
-    for (int c = first; c < end; ++c, t += T) {
-        const double two_pi_t = kTwoPi * static_cast<double>(t);  // formed once per column
-        const Complex z = X[t];
-        double* col_re = out_re + static_cast<size_t>(c) * R;
-        double* col_im = out_im ? out_im + static_cast<size_t>(c) * R : nullptr;
-        for (size_t k = 0; k < R; ++k) {
-            const double theta = (static_cast<double>(k) * two_pi_t) / n;
-            const Complex e = complex_make(std::cos(theta), -std::sin(theta));
-            const Complex q = complex_mul(z, complex_conj(spectrum(k, c)));
-            const Complex d = complex_mul(q, e);
-            col_re[k] = d.re;
-            if (col_im) col_im[k] = d.im;
+    // A sine and a cosine outweigh starting a thread after a few thousand elements.
+    const size_t min_columns = (size_t(1) << 14) / R + 1;
+    parallel_for(static_cast<size_t>(end - first), min_columns, [&](size_t begin, size_t stop) {
+        for (int c = first + static_cast<int>(begin); c < first + static_cast<int>(stop); ++c) {
+            const long t = static_cast<long>(c) * T;
+            const double two_pi_t = kTwoPi * static_cast<double>(t);  // formed once per column
+            const Complex z = X[t];
+            double* col_re = out_re + static_cast<size_t>(c) * R;
+            double* col_im = out_im ? out_im + static_cast<size_t>(c) * R : nullptr;
+            for (size_t k = 0; k < R; ++k) {
+                const double theta = (static_cast<double>(k) * two_pi_t) / n;
+                const Complex e = complex_make(std::cos(theta), -std::sin(theta));
+                const Complex q = complex_mul(z, complex_conj(spectrum(k, c)));
+                const Complex d = complex_mul(q, e);
+                col_re[k] = d.re;
+                if (col_im) col_im[k] = d.im;
+            }
         }
-    }
+    });
 }
 
 // The smoothed distribution, one block of spec's columns at a time: each block is written into

@@ -553,6 +553,36 @@ TEST(Modvane, ColumnBlocksGiveTheWholeMatrixBits)
     }
 }
 
+// The distribution's columns are split over threads; one thread and three give the same bits,
+// smoothed or not, for a real and a complex signal.
+TEST(Modvane, ThreadsGiveTheSameBits)
+{
+    const struct {
+        const char* what;
+        Array x;
+        int L, W;
+    } cases[] = {
+        {"real, smoothed", chirp(1024), 1, 101},
+        {"real, whole-signal spectrum", chirp(1024), 0, 0},
+        {"complex, smoothed", wave(700), 0, 31},
+    };
+    for (const auto& c : cases) {
+        std::vector<Array> args = {c.x, scalar(1), scalar(1024), scalar(c.L)};
+        if (c.W) args.insert(args.end(), {scalar(c.W), str("hann")});
+        Result one, three;
+        {
+            ScopedEnv env("TFKIT_THREADS", "1");
+            one = modvane(1, args);
+        }
+        {
+            ScopedEnv env("TFKIT_THREADS", "3");
+            three = modvane(1, args);
+        }
+        EXPECT_EQ(three.printed, one.printed) << c.what;
+        EXPECT_TRUE(same_array(three.out(), one.out())) << c.what;
+    }
+}
+
 // In blocks the working set beside the output is one block sent to the client and one result,
 // where the whole-matrix call holds two NFFT-by-C matrices.
 TEST(Modvane, BlockedMemoryIsBoundedByTheBlock)

@@ -140,20 +140,22 @@
 %! end_unwind_protect
 
 ## The smoothed path sends its columns to the client's fft in blocks; whole-matrix calls, the
-## module's own blocks and narrow blocks give the same bits. N = 2048 takes several blocks of
-## the module's own width.
+## module's own blocks and narrow blocks give the same bits, and so do the distribution's
+## loops on one thread. N = 2048 takes several blocks of the module's own width.
 %!test
 %! n = (0:2047)';
 %! long = cos (2*pi*(0.05*n + 0.2*n.^2/2048));
 %! cases = {
 %!   {long, 1, 2048, 0, 255, "hann"};
+%!   {long, 1, 2048, 0};
 %!   {long(1:1500), 3, 1024, 1, 101, "hamm"};
 %!   {x, 1, 100, 0, 31, "rect"};
 %!   {xc, 2, 64, 0, 21, "bart"};
 %!   {xc(1:20), 1, 8, 1, 11, "hann"};
 %!   {x(1:9), 1, 1, 0, 9, "rect"}};
 %! for i = 1:rows (cases)
-%!   [whole, blocked, narrow] = whole_and_blocks (@() modvane (cases{i}{:}));
+%!   [whole, blocked, narrow, one_thread] = whole_and_blocks (@() modvane (cases{i}{:}));
 %!   assert (bits_equal (blocked, whole), sprintf ("case %d, module blocks", i));
 %!   assert (bits_equal (narrow, whole), sprintf ("case %d, narrow blocks", i));
+%!   assert (bits_equal (one_thread, whole), sprintf ("case %d, one thread", i));
 %! endfor
