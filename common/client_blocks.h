@@ -18,10 +18,12 @@
 
 #include "mex.h"
 
-// Complex data of one block: 512 KiB keeps the client's copies of a block and its result (a few
-// times the block) within a typical cache and small enough for the C library to reuse the
-// memory from block to block instead of mapping it afresh.
-const size_t kClientBlockBytes = size_t(512) << 10;
+// Complex data of one block: 2 MiB. The client's copies of a block and of its result stay a
+// few times that, small beside the matrices, and the calls are few enough that the client's
+// fixed cost per call (it wakes its transform threads for each one) stays small: measured in
+// Octave, halvor at N = 2048 and smoothed modvane at NFFT = 1024 ran fastest between 2 and
+// 4 MiB, and slower at 512 KiB and at 16 MiB.
+const size_t kClientBlockBytes = size_t(2) << 20;
 
 // Columns per call for a rows-by-cols complex matrix: between 1 and cols (0 when cols is 0).
 inline size_t client_block_columns(size_t rows, size_t cols)

@@ -395,7 +395,7 @@ TEST(HalvorDistribution, BlockedMemoryIsBoundedByTheBlocks)
     // The blocked call holds at most three P-by-N real matrices at once (the kernel table, the
     // output block, and H's imaginary part or, at the end, the output array) and a few blocks;
     // the whole-matrix call holds N-by-P complex matrices on top.
-    const int N = 1000, P = 1024;
+    const int N = 2000, P = 2048;
     const std::vector<Array> args = {column(test_signal(N)), str("ckd"), scalar(1.0), scalar(0.1), scalar(0.05)};
     const long cells = static_cast<long>(N) * P;
     const long blocks = 3 * static_cast<long>(std::max(client_block_columns(N, P) * N, client_block_columns(P, N) * P)) * 16;

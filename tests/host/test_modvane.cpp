@@ -587,7 +587,7 @@ TEST(Modvane, ThreadsGiveTheSameBits)
 // where the whole-matrix call holds two NFFT-by-C matrices.
 TEST(Modvane, BlockedMemoryIsBoundedByTheBlock)
 {
-    const int n = 1024;
+    const int n = 2048;
     const std::vector<Array> args = {chirp(n), scalar(1), scalar(n), scalar(0), scalar(255), str("hann")};
     const long output = (n / 2 + 1) * n * 16L;
     const long small = 3 * n * 16L + 255 * 8L;  // signal, its analytic buffer, window
