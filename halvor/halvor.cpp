@@ -58,24 +58,28 @@ bool real_double_scalar(const mxArray* a)
     return !mxIsChar(a) && mxIsDouble(a) && !mxIsComplex(a) && mxGetM(a) * mxGetN(a) == 1;
 }
 
-// P row references into one zeroed block of P*N doubles; null after reporting.
-double** new_table(int P, int N)
+// An empty P-by-N kernel table: every row refers to the shared zero row, and the block is left
+// as allocated (a row is zeroed when it first receives a value); false after reporting.
+bool new_table(int P, int N, KernelTable* t)
 {
-    double** rows = static_cast<double**>(mxCalloc(static_cast<size_t>(P), sizeof(double*)));
-    double* block =
-        rows ? static_cast<double*>(mxCalloc(static_cast<size_t>(P) * N, sizeof(double))) : nullptr;
-    if (!block) {
+    t->P = P;
+    t->N = N;
+    t->rows = static_cast<double**>(mxCalloc(static_cast<size_t>(P), sizeof(double*)));
+    double* zero = t->rows ? static_cast<double*>(mxCalloc(static_cast<size_t>(N), sizeof(double))) : nullptr;
+    t->zero = zero;
+    t->block = zero ? static_cast<double*>(mxMalloc(static_cast<size_t>(P) * N * sizeof(double))) : nullptr;
+    if (!t->block) {
         memory_failed();
-        return nullptr;
+        return false;
     }
-    for (int j = 0; j < P; ++j) rows[j] = block + static_cast<size_t>(j) * N;
-    return rows;
+    for (int j = 0; j < P; ++j) t->rows[j] = zero;
+    return true;
 }
 
 // Angles, widths D and widths E of the mfk terms (inputs 4 to 6): each must hold numbers, and
 // all three must be equally long (the longer side of each counts, the rest of a matrix is
 // ignored).
-Outcome build_mfk(int nrhs, const mxArray* prhs[], double** table, int P, int N)
+Outcome build_mfk(int nrhs, const mxArray* prhs[], KernelTable* table)
 {
     if (nrhs < 6) {
         mex_error(kName, "Not enough input arguments");
@@ -108,11 +112,11 @@ Outcome build_mfk(int nrhs, const mxArray* prhs[], double** table, int P, int N)
             return kEmpty;
         }
     }
-    mfk_kernel(table, P, N, param_double(prhs[2]), values[0], values[1], values[2], len[0]);
+    mfk_kernel(table, param_double(prhs[2]), values[0], values[1], values[2], len[0]);
     return kBuilt;
 }
 
-Outcome build_kernel(Kernel type, int nrhs, const mxArray* prhs[], double** table, int P, int N)
+Outcome build_kernel(Kernel type, int nrhs, const mxArray* prhs[], KernelTable* table)
 {
     switch (type) {
     case kCsk:
@@ -122,7 +126,7 @@ Outcome build_kernel(Kernel type, int nrhs, const mxArray* prhs[], double** tabl
                 printed_error(kScalar, kScalar);
                 return kUnassigned;
             }
-        csk_kernel(table, P, N, mxGetScalar(prhs[2]), mxGetScalar(prhs[3]));
+        csk_kernel(table, mxGetScalar(prhs[2]), mxGetScalar(prhs[3]));
         return kBuilt;
     case kCkd:
         if (nrhs < 5) {
@@ -135,12 +139,12 @@ Outcome build_kernel(Kernel type, int nrhs, const mxArray* prhs[], double** tabl
                 client_error(kScalar);
                 return kUnassigned;
             }
-        ckd_kernel(table, P, N, mxGetScalar(prhs[2]), mxGetScalar(prhs[3]), mxGetScalar(prhs[4]));
+        ckd_kernel(table, mxGetScalar(prhs[2]), mxGetScalar(prhs[3]), mxGetScalar(prhs[4]));
         return kBuilt;
     case kMfk:
         break;
     }
-    return build_mfk(nrhs, prhs, table, P, N);
+    return build_mfk(nrhs, prhs, table);
 }
 
 }  // namespace
@@ -173,9 +177,9 @@ static void halvor_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
     if (index < 0) return report_error(kName, "Unknown kernel type", nlhs, plhs);
     const Kernel type = static_cast<Kernel>(index / 2);
 
-    double** table = new_table(P, N);
-    if (!table) return empty_outputs(nlhs, plhs);
-    switch (build_kernel(type, nrhs, prhs, table, P, N)) {
+    KernelTable table;
+    if (!new_table(P, N, &table)) return empty_outputs(nlhs, plhs);
+    switch (build_kernel(type, nrhs, prhs, &table)) {
     case kBuilt: break;
     case kEmpty: return empty_outputs(nlhs, plhs);
     case kUnassigned: return;
@@ -185,7 +189,7 @@ static void halvor_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
     const double *x, *xi;
     if (read_doubles(signal, &x, &xi)) return report_error(kName, "Memory allocation failed", nlhs, plhs);
     warn_nonfinite(kName, x, nullptr, static_cast<size_t>(N));
-    if (kernel_distribution(x, N, P, table, out)) return empty_outputs(nlhs, plhs);
+    if (kernel_distribution(x, N, P, table.rows, out)) return empty_outputs(nlhs, plhs);
 
     // The computed block becomes the output's data. The output is made empty and then given its
     // size, so no second P-by-N block is made; the block it held is ours to free (the client

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -36,22 +37,36 @@ double square(double v)
     return std::pow(v, 2.0);
 }
 
+// Row j, given its own zeroed place in the block if it still refers to the shared zero row.
+inline double* row_to_write(KernelTable* t, int j)
+{
+    double*& row = t->rows[j];
+    if (row == t->zero) {
+        row = t->block + static_cast<size_t>(j) * t->N;
+        std::memset(row, 0, static_cast<size_t>(t->N) * sizeof(double));
+    }
+    return row;
+}
+
 // A value computed for (m, i) lands in four places. The lag mirror is row P-1-m and the Doppler
 // mirror column N-i, so column N/2 (N even) or the two middle columns (N odd) are never written.
-inline void place(double** table, int P, int N, int m, int i, double w)
+inline void place(KernelTable* t, int m, int i, double w)
 {
-    table[m][i] = w;
-    table[P - 1 - m][i] = w;
+    double* row = row_to_write(t, m);
+    double* mirror = row_to_write(t, t->P - 1 - m);
+    row[i] = w;
+    mirror[i] = w;
     if (i >= 1) {
-        table[m][N - i] = w;
-        table[P - 1 - m][N - i] = w;
+        row[t->N - i] = w;
+        mirror[t->N - i] = w;
     }
 }
 
 }  // namespace
 
-void csk_kernel(double** table, int P, int N, double c, double D)
+void csk_kernel(KernelTable* table, double c, double D)
 {
+    const int P = table->P, N = table->N;
     // Only D^2 enters, so a negative D gives the kernel of |D|.
     const double d = square(D);
     const double gain = std::exp(2 * c);
@@ -60,13 +75,14 @@ void csk_kernel(double** table, int P, int N, double c, double D)
         for (int i = 0; i < N / 2; ++i) {
             const double v2 = square(static_cast<double>(i) / N);
             if (d > u2 && d > v2)
-                place(table, P, N, m, i, gain * std::exp(c * d * (1 / (u2 - d) + 1 / (v2 - d))));
+                place(table, m, i, gain * std::exp(c * d * (1 / (u2 - d) + 1 / (v2 - d))));
         }
     }
 }
 
-void ckd_kernel(double** table, int P, int N, double c, double D, double E)
+void ckd_kernel(KernelTable* table, double c, double D, double E)
 {
+    const int P = table->P, N = table->N;
     const double d = square(D), e = square(E);
     const double gain = std::exp(2 * c);
     for (int m = 0; m < P / 2; ++m) {
@@ -74,14 +90,15 @@ void ckd_kernel(double** table, int P, int N, double c, double D, double E)
         for (int i = 0; i < N / 2; ++i) {
             const double v2 = square(static_cast<double>(i) / N);
             if (u2 / d + v2 / e < 1)
-                place(table, P, N, m, i, gain * std::exp(c * d / (u2 - d) + c * e / (v2 - e)));
+                place(table, m, i, gain * std::exp(c * d / (u2 - d) + c * e / (v2 - e)));
         }
     }
 }
 
-void mfk_kernel(double** table, int P, int N, double c, const double* theta, const double* D,
-                const double* E, size_t K)
+void mfk_kernel(KernelTable* table, double c, const double* theta, const double* D, const double* E,
+                size_t K)
 {
+    const int P = table->P, N = table->N;
     // Opened before anything is computed: even a call with no term leaves the (empty) dump.
     // tfkit_config('kernel_dump', false) turns the dump off.
     FILE* dump = call_settings().kernel_dump ? open_dump() : nullptr;
@@ -98,7 +115,7 @@ void mfk_kernel(double** table, int P, int N, double c, const double* theta, con
                 const double A2 = square(u * cphi - v * sphi);
                 const double B2 = square(v * cphi + u * sphi);
                 if (B2 / d + A2 / e < 1)
-                    place(table, P, N, m, i, gain * std::exp(c * d / (B2 - d) + c * e / (A2 - e)));
+                    place(table, m, i, gain * std::exp(c * d / (B2 - d) + c * e / (A2 - e)));
             }
         }
     }
@@ -106,7 +123,7 @@ void mfk_kernel(double** table, int P, int N, double c, const double* theta, con
     for (int m = 0; m < P / 2; ++m) {
         for (int i = 0; i < N / 2; ++i) {
             // Most of the quadrant lies outside the support: its zeros skip the number formatting.
-            const double w = table[m][i];
+            const double w = table->rows[m][i];
             if (w == 0.0 && !std::signbit(w))
                 std::fputs("0.000000 ", dump);
             else

@@ -57,16 +57,43 @@ std::string dump_text()
     return s.str();
 }
 
-// A P-by-N kernel table in one zeroed block, with its row references.
+// A P-by-N kernel table as the module makes it: every row refers to the zero row until a value
+// is stored in it. The block starts as NaN, so that a row given its place without being zeroed
+// shows.
 struct Table {
     int P, N;
-    std::vector<double> block;
+    std::vector<double> block, zero;
     std::vector<double*> rows;
-    Table(int p, int n) : P(p), N(n), block(static_cast<size_t>(p) * n, 0.0), rows(p)
+    KernelTable view;
+    Table(int p, int n)
+        : P(p), N(n), block(static_cast<size_t>(p) * n, std::nan("")), zero(n, 0.0), rows(p, zero.data())
     {
-        for (int j = 0; j < P; ++j) rows[j] = block.data() + static_cast<size_t>(j) * N;
     }
-    double at(int j, int k) const { return block[static_cast<size_t>(j) * N + k]; }
+    KernelTable* k()
+    {
+        view = {rows.data(), zero.data(), block.data(), P, N};
+        return &view;
+    }
+    double at(int j, int k) const { return rows[j][k]; }
+    // Row j with its own place in the block, zeroed, for a test that writes a table by hand.
+    double* row(int j)
+    {
+        if (rows[j] == zero.data()) rows[j] = std::fill_n(block.data() + static_cast<size_t>(j) * N, N, 0.0) - N;
+        return rows[j];
+    }
+    // The whole table, row by row, as the distribution reads it.
+    std::vector<double> values() const
+    {
+        std::vector<double> v;
+        for (int j = 0; j < P; ++j) v.insert(v.end(), rows[j], rows[j] + N);
+        return v;
+    }
+    int rows_in_use() const
+    {
+        int used = 0;
+        for (const double* r : rows) used += r != zero.data();
+        return used;
+    }
 };
 
 int pow2_at_least(int n)
@@ -87,13 +114,13 @@ std::vector<KernelCase> kernel_cases()
 {
     return {
         // Its support reaches every lag bin.
-        {"csk", {scalar(1.0), scalar(0.5)}, [](Table& t) { csk_kernel(t.rows.data(), t.P, t.N, 1.0, 0.5); }},
+        {"csk", {scalar(1.0), scalar(0.5)}, [](Table& t) { csk_kernel(t.k(), 1.0, 0.5); }},
         {"ckd", {scalar(0.5), scalar(0.35), scalar(0.2)},
-         [](Table& t) { ckd_kernel(t.rows.data(), t.P, t.N, 0.5, 0.35, 0.2); }},
+         [](Table& t) { ckd_kernel(t.k(), 0.5, 0.35, 0.2); }},
         {"mfk", {scalar(2.0), row({0, 60}), row({0.3, 0.1}), row({0.2, 0.25})},
          [](Table& t) {
              const double th[] = {0, 60}, D[] = {0.3, 0.1}, E[] = {0.2, 0.25};
-             mfk_kernel(t.rows.data(), t.P, t.N, 2.0, th, D, E, 2);
+             mfk_kernel(t.k(), 2.0, th, D, E, 2);
          }},
     };
 }
@@ -155,7 +182,7 @@ TEST(HalvorKernels, CskWorkedNumbers)
 {
     // P = 4, N = 3: H = 2, W = 1, so only column 0 is computed; rows 1 and 2 mirror each other.
     Table t(4, 3);
-    csk_kernel(t.rows.data(), 4, 3, 1.0, 0.5);
+    csk_kernel(t.k(), 1.0, 0.5);
     const double origin = std::exp(2.0) * std::exp(1.0 * 0.25 * (1 / (0.0 - 0.25) + 1 / (0.0 - 0.25)));
     EXPECT_NEAR(origin, 1.0, 1e-15);
     EXPECT_TRUE(same_bits(t.at(0, 0), origin));
@@ -168,14 +195,14 @@ TEST(HalvorKernels, CskWorkedNumbers)
     }
     // Only D^2 enters: a negative width gives the table of |D|.
     Table neg(4, 3);
-    csk_kernel(neg.rows.data(), 4, 3, 1.0, -0.5);
-    EXPECT_TRUE(same_bits_all(neg.block, t.block));
+    csk_kernel(neg.k(), 1.0, -0.5);
+    EXPECT_TRUE(same_bits_all(neg.values(), t.values()));
 }
 
 TEST(HalvorKernels, CkdWorkedNumbersAndUnwrittenColumn)
 {
     Table t(4, 4);
-    ckd_kernel(t.rows.data(), 4, 4, 1.0, 0.5, 0.4);
+    ckd_kernel(t.k(), 1.0, 0.5, 0.4);
     // u = v = 0.25: 0.25^2/0.25 + 0.25^2/0.16 = 0.640625 < 1.
     EXPECT_NEAR(t.at(1, 1), 0.377434, 5e-7);
     for (int j : {1, 2})
@@ -187,15 +214,28 @@ TEST(HalvorKernels, CkdWorkedNumbersAndUnwrittenColumn)
     EXPECT_GT(t.at(0, 1), t.at(1, 1));
 }
 
+TEST(HalvorKernels, RowsOutsideTheSupportStayOnTheZeroRow)
+{
+    // D = 0.1 reaches lags m < 6.4 of P = 64: rows 0 .. 6 and their mirrors 57 .. 63. The other
+    // rows never get a place in the block, and read as zeros.
+    Table ckd(64, 64), csk(64, 64);
+    ckd_kernel(ckd.k(), 1.0, 0.1, 0.05);
+    EXPECT_EQ(ckd.rows_in_use(), 14);
+    for (int j = 7; j < 57; ++j) EXPECT_EQ(ckd.rows[j], ckd.zero.data()) << j;
+    // A support as wide as the table uses every row.
+    csk_kernel(csk.k(), 1.0, 0.5);
+    EXPECT_EQ(csk.rows_in_use(), 64);
+}
+
 TEST(HalvorKernels, MfkAtZeroDegreesIsCkdWithWidthsExchanged)
 {
     const double th[] = {0}, D[] = {0.3}, E[] = {0.15};
     Table mfk(16, 12), ckd(16, 12);
-    mfk_kernel(mfk.rows.data(), 16, 12, 0.7, th, D, E, 1);
-    ckd_kernel(ckd.rows.data(), 16, 12, 0.7, 0.15, 0.3);
-    EXPECT_TRUE(same_bits_all(mfk.block, ckd.block));
+    mfk_kernel(mfk.k(), 0.7, th, D, E, 1);
+    ckd_kernel(ckd.k(), 0.7, 0.15, 0.3);
+    EXPECT_TRUE(same_bits_all(mfk.values(), ckd.values()));
     int filled = 0;
-    for (double v : ckd.block) filled += v != 0.0;
+    for (double v : ckd.values()) filled += v != 0.0;
     EXPECT_GT(filled, 10);
 }
 
@@ -204,14 +244,14 @@ TEST(HalvorKernels, MfkAtNinetyDegreesIsCloseToCkd)
     // 3.14159 instead of pi leaves cos(phi) ~ 1.3e-6: close to the ckd table, but not equal.
     const double th[] = {90}, D[] = {0.3}, E[] = {0.2};
     Table mfk(16, 16), ckd(16, 16);
-    mfk_kernel(mfk.rows.data(), 16, 16, 1.0, th, D, E, 1);
-    ckd_kernel(ckd.rows.data(), 16, 16, 1.0, 0.3, 0.2);
+    mfk_kernel(mfk.k(), 1.0, th, D, E, 1);
+    ckd_kernel(ckd.k(), 1.0, 0.3, 0.2);
     double worst = 0;
     int nonzero = 0;
-    for (size_t i = 0; i < ckd.block.size(); ++i) {
-        EXPECT_EQ(mfk.block[i] == 0.0, ckd.block[i] == 0.0) << i;
-        nonzero += ckd.block[i] != 0.0;
-        worst = std::max(worst, std::fabs(mfk.block[i] - ckd.block[i]));
+    for (size_t i = 0; i < ckd.values().size(); ++i) {
+        EXPECT_EQ(mfk.values()[i] == 0.0, ckd.values()[i] == 0.0) << i;
+        nonzero += ckd.values()[i] != 0.0;
+        worst = std::max(worst, std::fabs(mfk.values()[i] - ckd.values()[i]));
     }
     EXPECT_GT(nonzero, 8);
     EXPECT_LT(worst, 1e-5);
@@ -222,17 +262,17 @@ TEST(HalvorKernels, LaterMfkTermOverwritesInsideItsSupportOnly)
 {
     const double th[] = {0, 45}, D[] = {0.45, 0.12}, E[] = {0.4, 0.3};
     Table both(16, 16), first(16, 16), second(16, 16);
-    mfk_kernel(both.rows.data(), 16, 16, 1.0, th, D, E, 2);
-    mfk_kernel(first.rows.data(), 16, 16, 1.0, th, D, E, 1);
-    mfk_kernel(second.rows.data(), 16, 16, 1.0, th + 1, D + 1, E + 1, 1);
+    mfk_kernel(both.k(), 1.0, th, D, E, 2);
+    mfk_kernel(first.k(), 1.0, th, D, E, 1);
+    mfk_kernel(second.k(), 1.0, th + 1, D + 1, E + 1, 1);
     int overlap = 0, first_only = 0;
-    for (size_t i = 0; i < both.block.size(); ++i) {
-        if (second.block[i] != 0.0) {
-            EXPECT_TRUE(same_bits(both.block[i], second.block[i])) << i;
-            overlap += first.block[i] != 0.0 && first.block[i] != second.block[i];
+    for (size_t i = 0; i < both.values().size(); ++i) {
+        if (second.values()[i] != 0.0) {
+            EXPECT_TRUE(same_bits(both.values()[i], second.values()[i])) << i;
+            overlap += first.values()[i] != 0.0 && first.values()[i] != second.values()[i];
         } else {
-            EXPECT_TRUE(same_bits(both.block[i], first.block[i])) << i;
-            first_only += first.block[i] != 0.0;
+            EXPECT_TRUE(same_bits(both.values()[i], first.values()[i])) << i;
+            first_only += first.values()[i] != 0.0;
         }
     }
     EXPECT_GT(overlap, 4);
@@ -243,16 +283,16 @@ TEST(HalvorKernels, PairsOnTheSupportBoundaryGetNothing)
 {
     // P = N = 4: u and v take 0 and 0.25, and a width of 0.25 puts those pairs on the boundary.
     Table csk(4, 4), ckd(4, 4), mfk(4, 4);
-    csk_kernel(csk.rows.data(), 4, 4, 1.0, 0.25);
-    ckd_kernel(ckd.rows.data(), 4, 4, 1.0, 0.25, 0.25);
+    csk_kernel(csk.k(), 1.0, 0.25);
+    ckd_kernel(ckd.k(), 1.0, 0.25, 0.25);
     const double th[] = {0}, D[] = {0.25}, E[] = {0.25};
-    mfk_kernel(mfk.rows.data(), 4, 4, 1.0, th, D, E, 1);
+    mfk_kernel(mfk.k(), 1.0, th, D, E, 1);
     for (const Table* t : {&csk, &ckd, &mfk}) {
         EXPECT_NEAR(t->at(0, 0), 1.0, 1e-15);
         EXPECT_NEAR(t->at(3, 0), 1.0, 1e-15);
-        for (size_t i = 0; i < t->block.size(); ++i)
+        for (size_t i = 0; i < t->values().size(); ++i)
             if (i != 0 && i != 12) {
-                EXPECT_EQ(t->block[i], 0.0) << i;
+                EXPECT_EQ(t->values()[i], 0.0) << i;
             }
     }
 }
@@ -269,13 +309,13 @@ TEST(HalvorKernels, SmallTablesAndZeroWidths)
     const Case cases[] = {{1, 1, 0.3, 0}, {2, 2, 0.3, 2}, {2, 1, 0.3, 0}, {8, 8, 0.0, 0}};
     for (const Case& c : cases) {
         Table csk(c.P, c.N), ckd(c.P, c.N), mfk(c.P, c.N);
-        csk_kernel(csk.rows.data(), c.P, c.N, 1.0, c.width);
-        ckd_kernel(ckd.rows.data(), c.P, c.N, 1.0, c.width, c.width);
+        csk_kernel(csk.k(), 1.0, c.width);
+        ckd_kernel(ckd.k(), 1.0, c.width, c.width);
         const double th[] = {30}, D[] = {c.width}, E[] = {c.width};
-        mfk_kernel(mfk.rows.data(), c.P, c.N, 1.0, th, D, E, 1);
+        mfk_kernel(mfk.k(), 1.0, th, D, E, 1);
         for (const Table* t : {&csk, &ckd, &mfk}) {
             int filled = 0;
-            for (double v : t->block) filled += v != 0.0;
+            for (double v : t->values()) filled += v != 0.0;
             EXPECT_EQ(filled, c.filled) << "P=" << c.P << " N=" << c.N << " width " << c.width;
             if (c.filled) {
                 EXPECT_NEAR(t->at(1, 0), 1.0, 1e-15);
@@ -290,25 +330,25 @@ TEST(HalvorKernels, DumpHoldsTheQuadrantBeforeMirroring)
     { std::ofstream old("check.txt"); old << "an older, longer file that must be replaced\n\n\n"; }
     const double th[] = {0}, D[] = {0.4}, E[] = {0.5};
     Table t(4, 4);
-    mfk_kernel(t.rows.data(), 4, 4, 1.0, th, D, E, 1);
+    mfk_kernel(t.k(), 1.0, th, D, E, 1);
     EXPECT_EQ(dump_text(), "1.000000 0.526752 \n0.716531 0.377434 \n");
 
     // No term at all, or no bin: the file is still (re)written, one line per lag row.
-    mfk_kernel(t.rows.data(), 4, 4, 1.0, th, D, E, 0);
+    mfk_kernel(t.k(), 1.0, th, D, E, 0);
     EXPECT_EQ(dump_text(), "1.000000 0.526752 \n0.716531 0.377434 \n");
     Table none(4, 1), single(1, 1);
-    mfk_kernel(none.rows.data(), 4, 1, 1.0, th, D, E, 1);
+    mfk_kernel(none.k(), 1.0, th, D, E, 1);
     EXPECT_EQ(dump_text(), "\n\n");
-    mfk_kernel(single.rows.data(), 1, 1, 1.0, th, D, E, 1);
+    mfk_kernel(single.k(), 1.0, th, D, E, 1);
     EXPECT_EQ(dump_text(), "");
 
     // What no term reaches is written as the table holds it, zeros of either sign included.
     Table held(4, 6);
     const double values[2][3] = {{0.0, -0.0, 1e-300}, {5.000001e-7, 2.5, -3.0}};
     for (int m = 0; m < 2; ++m)
-        for (int i = 0; i < 3; ++i) held.rows[m][i] = values[m][i];
+        for (int i = 0; i < 3; ++i) held.row(m)[i] = values[m][i];
     const double zero[] = {0};
-    mfk_kernel(held.rows.data(), 4, 6, 1.0, th, zero, zero, 1);
+    mfk_kernel(held.k(), 1.0, th, zero, zero, 1);
     EXPECT_EQ(dump_text(), "0.000000 -0.000000 0.000000 \n0.000001 2.500000 -3.000000 \n");
 }
 
@@ -321,7 +361,7 @@ TEST(HalvorKernels, DumpNeverFollowsASymbolicLink)
     ASSERT_EQ(symlink("target.txt", "check.txt"), 0);
     const double th[] = {0}, D[] = {0.4}, E[] = {0.5};
     Table t(4, 4);
-    mfk_kernel(t.rows.data(), 4, 4, 1.0, th, D, E, 1);
+    mfk_kernel(t.k(), 1.0, th, D, E, 1);
     EXPECT_NEAR(t.rows[0][1], 0.526752, 1e-6);
     std::ifstream target("target.txt");
     std::stringstream text;
@@ -413,7 +453,7 @@ TEST(HalvorDistribution, TwoSamplesByHand)
     const double a = 1.0, b = 2.0;
     Result r = call("halvor", 1, {row({a, b}), str("ckd"), scalar(1.0), scalar(0.3), scalar(0.3)});
     Table t(2, 2);
-    ckd_kernel(t.rows.data(), 2, 2, 1.0, 0.3, 0.3);
+    ckd_kernel(t.k(), 1.0, 0.3, 0.3);
     const double want = t.at(0, 0) * (a * a + b * b / 4 + a * a / 4) / 2;
     ASSERT_EQ(r.out().numel(), 4u);
     for (double v : r.out().re) EXPECT_NEAR(v, want, 1e-14);
@@ -433,9 +473,9 @@ TEST(HalvorDistribution, LagBinsBeyondHalfTheSignalStayEmpty)
         const int P = pow2_at_least(c.N);
         Table empty(P, c.N), used(P, c.N);
         for (int j : c.empty_rows)
-            for (int k = 0; k < c.N; ++k) empty.rows[j][k] = 1.0;
+            for (int k = 0; k < c.N; ++k) empty.row(j)[k] = 1.0;
         for (int j : c.used_rows)
-            for (int k = 0; k < c.N; ++k) used.rows[j][k] = 1.0;
+            for (int k = 0; k < c.N; ++k) used.row(j)[k] = 1.0;
         double largest = 0;
         for (double v : distribution_of(x, empty)) EXPECT_EQ(v, 0.0) << "N=" << c.N;
         for (double v : distribution_of(x, used)) largest = std::max(largest, std::fabs(v));
@@ -450,7 +490,7 @@ TEST(HalvorDistribution, KernelRowsAreLagsAndColumnsAreDoppler)
     const std::vector<double> x = test_signal(N);
     Table kernel(P, N);
     for (int j = 0; j < P; ++j)
-        for (int k = 0; k < N; ++k) kernel.rows[j][k] = std::sin(1.0 + j * 0.9 + k * k * 0.37);
+        for (int k = 0; k < N; ++k) kernel.row(j)[k] = std::sin(1.0 + j * 0.9 + k * k * 0.37);
     EXPECT_TRUE(same_bits_all(distribution_of(x, kernel), literal_distribution(x, kernel, FftImag::keep)));
 }
 
