@@ -10,7 +10,12 @@
 #include "distribution.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "client_blocks.h"
 #include "frame.h"
@@ -83,27 +88,61 @@ void lag_columns(const double* zr, const double* zi, int N, int P, int first, in
     }
 }
 
-// G(k, j) = F(k, j) * kernel[j][k] over an N-by-cols block of lag columns first .., in place.
-void weight(double* f, int N, int first, int cols, const double* const* kernel)
+// G(k, j) = F(k, j) * kernel[j][k] over an N-by-cols block of lag columns first .., in place,
+// in both parts of F (fi may be null: a part the client left out).
+void weight(double* fr, double* fi, int N, int first, int cols, const double* const* kernel)
 {
+    const size_t n = static_cast<size_t>(N);
     for (int c = 0; c < cols; ++c) {
-        double* col = f + static_cast<size_t>(c) * N;
         const double* row = kernel[first + c];
-        for (int k = 0; k < N; ++k) col[k] = col[k] * row[k];
+        double* re = fr + c * n;
+        for (size_t k = 0; k < n; ++k) re[k] = re[k] * row[k];
+        if (!fi) continue;
+        double* im = fi + c * n;
+        for (size_t k = 0; k < n; ++k) im[k] = im[k] * row[k];
     }
 }
 
-// dst[c + r*ld] = src[r + c*rows] for a rows-by-cols src, in tiles that stay in cache; a null
-// src writes zeros.
+// d[0 .. w-1] = s[0 .. w-1], written past the caches where the processor allows it: the
+// transposed rows land all over H, and reading each destination line in before overwriting it
+// whole would triple the memory traffic.
+void store_run(double* d, const double* s, size_t w)
+{
+    size_t c = 0;
+#if defined(__SSE2__)
+    if (reinterpret_cast<uintptr_t>(d) % 16 != 0 && w > 0) {
+        d[0] = s[0];
+        c = 1;
+    }
+    if (reinterpret_cast<uintptr_t>(d + c) % 16 == 0)
+        for (; c + 2 <= w; c += 2) _mm_stream_pd(d + c, _mm_loadu_pd(s + c));
+#endif
+    for (; c < w; ++c) d[c] = s[c];
+}
+
+// dst[c + r*ld] = src[r + c*rows] for a rows-by-cols src; a null src writes zeros. Rows of src
+// go through a small tile a few at a time, so that each column gives a whole cache line and
+// each row of dst is written as one run.
 void transpose_into(const double* src, size_t rows, size_t cols, double* dst, size_t ld)
 {
-    const size_t tile = 32;
-    for (size_t c0 = 0; c0 < cols; c0 += tile)
-        for (size_t r0 = 0; r0 < rows; r0 += tile) {
-            const size_t c1 = c0 + tile < cols ? c0 + tile : cols, r1 = r0 + tile < rows ? r0 + tile : rows;
-            for (size_t r = r0; r < r1; ++r)
-                for (size_t c = c0; c < c1; ++c) dst[c + r * ld] = src ? src[r + c * rows] : 0.0;
+    const size_t kRows = 8, kCols = 128;
+    double tile[kRows * kCols];
+    for (size_t c0 = 0; c0 < cols; c0 += kCols) {
+        const size_t w = cols - c0 < kCols ? cols - c0 : kCols;
+        if (!src) std::memset(tile, 0, sizeof tile);
+        for (size_t r0 = 0; r0 < rows; r0 += kRows) {
+            const size_t h = rows - r0 < kRows ? rows - r0 : kRows;
+            if (src)
+                for (size_t c = 0; c < w; ++c) {
+                    const double* s = src + r0 + (c0 + c) * rows;
+                    for (size_t k = 0; k < h; ++k) tile[k * kCols + c] = s[k];
+                }
+            for (size_t k = 0; k < h; ++k) store_run(dst + c0 + (r0 + k) * ld, tile + k * kCols, w);
         }
+    }
+#if defined(__SSE2__)
+    _mm_sfence();  // the stores bypassing the caches are visible before the caller goes on
+#endif
 }
 
 // A stage's blocks of a rows-by-total matrix; false after reporting.
@@ -137,8 +176,7 @@ int lag_time_stage(const double* zr, const double* zi, int N, int P, const doubl
         lag_columns(zr, zi, N, P, j, c, mxGetPr(in), mxGetPi(in));
         mxArray* ambiguity = transform("fft", in);
         if (!ambiguity) return 1;
-        weight(mxGetPr(ambiguity), N, j, c, kernel);
-        if (mxGetPi(ambiguity)) weight(mxGetPi(ambiguity), N, j, c, kernel);
+        weight(mxGetPr(ambiguity), mxGetPi(ambiguity), N, j, c, kernel);
         mxArray* smoothed = transform("ifft", ambiguity);
         mxDestroyArray(ambiguity);
         if (!smoothed) return 1;
