@@ -50,12 +50,25 @@ struct ClientBlocks {
     mxArray* matrix;  // null after a failed creation
 };
 
-// Makes the first block matrix; false when it cannot be made (the caller reports).
+// Makes the first block matrix; false when it or room for the client's copies cannot be made
+// (the caller reports).
+//
+// The client's copies of a block and of its result are each about a block's size. A C library
+// that maps every block above a threshold afresh (and unmaps it when freed) would fault each
+// call's copies in again, page by page, block after block. The GNU C library raises that
+// threshold to the size of any mapped block freed (up to 32 MiB), so room for two blocks is
+// taken and given back first: the copies then come from, and return to, the client's heap.
 inline bool client_blocks_open(ClientBlocks* b, size_t rows, size_t total)
 {
     b->rows = rows;
     b->total = total;
     b->width = client_block_columns(rows, total);
+    b->matrix = nullptr;
+    if (const size_t bytes = 2 * 16 * rows * b->width) {
+        void* room = mxMalloc(bytes);
+        if (!room) return false;
+        mxFree(room);
+    }
     b->matrix = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(b->width), mxCOMPLEX);
     return b->matrix != nullptr;
 }

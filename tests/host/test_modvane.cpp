@@ -665,6 +665,7 @@ const std::vector<Step> kSmoothedSteps = std::vector<Step>{
     {error_text("analyt", "Memory allocation failed: Y"), Step::computed},         // analytic buffer
 } + analyt_tables() + std::vector<Step>{
     {error_text("spec", "Memory allocation failed: window"), Step::zeros},         // window
+    {error_text("spec", "Memory allocation failed"), Step::zeros},                 // room for the client's copies
     {error_text("spec", "Memory allocation failed"), Step::zeros},                 // matrix for fft
     {error_text("spec", "Unable to call FFT MATLAB function"), Step::zeros},       // the fft call
 };
