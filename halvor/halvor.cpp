@@ -58,6 +58,30 @@ bool real_double_scalar(const mxArray* a)
     return !mxIsChar(a) && mxIsDouble(a) && !mxIsComplex(a) && mxGetM(a) * mxGetN(a) == 1;
 }
 
+// Output 1, made before the distribution so that the distribution is formed in its data: a
+// P-by-N real double matrix from the client's "zeros", which the client hands back as it is
+// (a matrix of the module's own is copied once more on its way out), or, where "zeros" gives
+// something else, one of the module's own. Null when no matrix could be made.
+mxArray* new_output(int P, int N)
+{
+    mxArray* size[2] = {mxCreateDoubleMatrix(1, 1, mxREAL), mxCreateDoubleMatrix(1, 1, mxREAL)};
+    mxArray* made = nullptr;
+    int status = 1;
+    if (size[0] && size[1]) {
+        *mxGetPr(size[0]) = P;
+        *mxGetPr(size[1]) = N;
+        status = mexCallMATLAB(1, &made, 2, size, "zeros");
+    }
+    for (mxArray* a : size)
+        if (a) mxDestroyArray(a);
+    if (status != 0) return nullptr;
+    if (made && mxIsDouble(made) && !mxIsComplex(made) && !mxIsSparse(made) && mxGetM(made) == static_cast<size_t>(P) &&
+        mxGetN(made) == static_cast<size_t>(N) && mxGetPr(made))
+        return made;
+    if (made) mxDestroyArray(made);
+    return mxCreateDoubleMatrix(static_cast<mwSize>(P), static_cast<mwSize>(N), mxREAL);
+}
+
 // An empty P-by-N kernel table: every row refers to the shared zero row, and the block is left
 // as allocated (a row is zeroed when it first receives a value); false after reporting.
 bool new_table(int P, int N, KernelTable* t)
@@ -165,8 +189,9 @@ static void halvor_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
     if (len > INT_MAX || next_pow2(static_cast<int>(len), &P, &log2p))
         return report_error(kName, "Internal memory allocation failure", nlhs, plhs);
     const int N = static_cast<int>(len);
-    double* out = static_cast<double*>(mxMalloc(static_cast<size_t>(P) * N * sizeof(double)));
-    if (!out) return report_error(kName, "Internal memory allocation failure", nlhs, plhs);
+    mxArray* result = new_output(P, N);
+    if (!result) return report_error(kName, "Internal memory allocation failure", nlhs, plhs);
+    double* out = mxGetPr(result);
 
     static const TextMessages kTypeText = {"Smoothing window type must be a string",
                                            "Internal memory allocation failure", "Could not get kernel type"};
@@ -191,19 +216,7 @@ static void halvor_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
     warn_nonfinite(kName, x, nullptr, static_cast<size_t>(N));
     if (kernel_distribution(x, N, P, table.rows, out)) return empty_outputs(nlhs, plhs);
 
-    // The computed block becomes the output's data. The output is made empty and then given its
-    // size, so no second P-by-N block is made; the block it held is ours to free (the client
-    // does not free a block that mxSetPr displaces).
-    plhs[0] = mxCreateDoubleMatrix(0, 0, mxREAL);
-    if (!plhs[0]) {
-        printed_error("Memory allocation failure: plhs", "Memory allocation failure: plhs");
-        return empty_outputs(nlhs, plhs);
-    }
-    double* own = mxGetPr(plhs[0]);
-    mxSetPr(plhs[0], out);
-    mxSetM(plhs[0], static_cast<mwSize>(P));
-    mxSetN(plhs[0], static_cast<mwSize>(N));
-    mxFree(own);
+    plhs[0] = result;
 }
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])

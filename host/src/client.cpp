@@ -1,6 +1,6 @@
 // The functions a module can call by name: the client's "fft" and "ifft" (along the first
-// non-singleton dimension, any length, the inverse scaled by 1/n) and the toolbox's message
-// functions zarn_err (raises an error) and zarn_wrn (issues a warning).
+// non-singleton dimension, any length, the inverse scaled by 1/n), "zeros" (of two sizes) and
+// the toolbox's message functions zarn_err (raises an error) and zarn_wrn (issues a warning).
 #include <fftw3.h>
 
 #include <cstdint>
@@ -84,6 +84,15 @@ extern "C" int mexCallMATLAB(int nlhs, mxArray* plhs[], int nrhs, mxArray* prhs[
     if (fn == "fft" || fn == "ifft") {
         if (nrhs < 1 || !prhs[0]) throw Raised{"Invalid call to " + fn};
         mxArray* y = transform(prhs[0], fn == "ifft");
+        if (nlhs >= 1) plhs[0] = y;
+        return 0;
+    }
+    if (fn == "zeros") {
+        if (nrhs != 2 || !prhs[0] || !prhs[1]) throw Raised{"Invalid call to zeros"};
+        const double m = element_as_double(prhs[0], prhs[0]->re, 0), n = element_as_double(prhs[1], prhs[1]->re, 0);
+        if (!(m >= 0 && n >= 0)) throw Raised{"Invalid call to zeros"};
+        mxArray* y = new_array(mxDOUBLE_CLASS, static_cast<size_t>(m), static_cast<size_t>(n), false);
+        if (!y) throw Raised{"Out of memory"};
         if (nlhs >= 1) plhs[0] = y;
         return 0;
     }

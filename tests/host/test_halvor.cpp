@@ -398,7 +398,7 @@ TEST(HalvorDistribution, SameBitsAsTheLiteralComputation)
                 EXPECT_EQ(r.out().n, static_cast<size_t>(N));
                 EXPECT_FALSE(r.out().complex);
                 EXPECT_TRUE(same_bits_all(r.out().re, literal_distribution(x, kernel, mode)));
-                EXPECT_EQ(r.calls, (std::vector<std::string>{"fft", "ifft", "fft", "ifft", "fft"}));
+                EXPECT_EQ(r.calls, (std::vector<std::string>{"zeros", "fft", "ifft", "fft", "ifft", "fft"}));
             }
 }
 
@@ -423,7 +423,7 @@ TEST(HalvorDistribution, ColumnBlocksGiveTheSameBits)
                     ASSERT_TRUE(r.assigned[0]);
                     EXPECT_EQ(r.misuse, "");
                     EXPECT_TRUE(same_bits_all(r.out().re, literal_distribution(x, kernel, mode)));
-                    std::vector<std::string> calls = {"fft", "ifft"};
+                    std::vector<std::string> calls = {"zeros", "fft", "ifft"};
                     for (int j = 0; j < kernel.P; j += width) calls.insert(calls.end(), {"fft", "ifft"});
                     for (int n = 0; n < N; n += width) calls.push_back("fft");
                     EXPECT_EQ(r.calls, calls);

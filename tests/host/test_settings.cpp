@@ -72,7 +72,7 @@ TEST(Settings, ErrorsAreRaisedWithIdentifiers)
         {"mfk term lengths (no output assigned)", "halvor",
          {chirp(8), str("mfk"), scalar(1), row({0, 10}), row({0.1, 0.1}), scalar(0.1)}, 0,
          "tfkit:halvor:termLengthsDiffer", " length of all the parameters should be same"},
-        {"kernel table memory", "halvor", {chirp(8), str("csk"), scalar(1), scalar(0.1)}, 4,
+        {"kernel table memory", "halvor", {chirp(8), str("csk"), scalar(1), scalar(0.1)}, 5,
          "tfkit:halvor:noWorkingMemory", "Memory allocation\tfailed"},
     };
     for (const RaiseCase& c : cases) {

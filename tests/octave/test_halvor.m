@@ -186,3 +186,33 @@
 %!   assert (bits_equal (blocked, whole), sprintf ("call %d, module blocks", i));
 %!   assert (bits_equal (narrow, whole), sprintf ("call %d, narrow blocks", i));
 %! endfor
+
+%!test  # the output comes from the client's zeros; whatever a user's zeros hands back, the result is the same
+%! t = (0:299)';
+%! x = cos (2 * pi * (0.05 * t + 0.0005 * t .^ 2));
+%! want = halvor (x, "ckd", 1, 0.2, 0.1);
+%! shadows = {"y = ones (varargin{:}) * NaN;", ...   # the right size: every element is overwritten
+%!            "y = ones (3);", ...                     # the wrong size: the module makes its own
+%!            "y = complex (ones (varargin{:}));", ...
+%!            "y = single (ones (varargin{:}));"};
+%! global halvor_test_zeros_calls
+%! warning ("off", "Octave:shadowed-function", "local");
+%! for i = 1:numel (shadows)
+%!   dir = tempname ();
+%!   mkdir (dir);
+%!   fid = fopen (fullfile (dir, "zeros.m"), "w");
+%!   fprintf (fid, "function y = zeros (varargin)\n  global halvor_test_zeros_calls\n");
+%!   fprintf (fid, "  halvor_test_zeros_calls += 1;\n  %s\nendfunction\n", shadows{i});
+%!   fclose (fid);
+%!   halvor_test_zeros_calls = 0;
+%!   addpath (dir);
+%!   unwind_protect
+%!     got = halvor (x, "ckd", 1, 0.2, 0.1);
+%!   unwind_protect_cleanup
+%!     rmpath (dir);
+%!     confirm_recursive_rmdir (false, "local");
+%!     rmdir (dir, "s");
+%!   end_unwind_protect
+%!   assert (halvor_test_zeros_calls, 1, shadows{i});
+%!   assert (bits_equal (got, want), shadows{i});
+%! endfor
