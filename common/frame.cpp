@@ -341,7 +341,6 @@ const MessageId kMessageIds[] = {
     {"Memory allocation failed", "noMemory"},
     {"Memory allocation\tfailed", "noWorkingMemory"},
     {"Memory allocation failure", "noOutputMemory"},
-    {"Memory allocation failure: plhs", "noOutputArray"},
     {"Memory allocation failed: Y", "noAnalyticMemory"},
     {"Memory allocation failed: window", "noWindowMemory"},
     {"Internal\tmemory failure:\tsig", "noSignalMemory"},
