@@ -165,11 +165,17 @@ void zero_outputs(int nlhs, mxArray* plhs[])
     for (int i = 0; i < nlhs; ++i) plhs[i] = mxCreateDoubleMatrix(1, 1, mxREAL);
 }
 
+size_t matrix_columns(const mxArray* arr)
+{
+    const size_t rows = mxGetM(arr);
+    return rows ? mxGetNumberOfElements(arr) / rows : mxGetN(arr);
+}
+
 int is_scalar(const mxArray* arr)
 {
     if (!mxIsNumeric(arr)) return 0;
     if (mxIsSparse(arr)) return 0;
-    if (mxGetM(arr) != 1 || mxGetN(arr) != 1) return 0;
+    if (mxGetM(arr) != 1 || matrix_columns(arr) != 1) return 0;
     return 1;
 }
 
@@ -223,7 +229,7 @@ void report_error(const char* name, const char* msg, int nlhs, mxArray* plhs[])
 int signal_length(const mxArray* arr)
 {
     if (!mxIsNumeric(arr) || mxIsSparse(arr)) return 0;
-    size_t r = mxGetM(arr), k = mxGetN(arr);
+    size_t r = mxGetM(arr), k = matrix_columns(arr);
     if (!((r == 1 && k != 1) || (r != 1 && k == 1))) return 0;
     if (r == 0 || k == 0) return 0;  // an empty vector has no sample to read
     size_t n = r > k ? r : k;
@@ -292,7 +298,7 @@ int read_doubles(const mxArray* arr, const double** re, const double** im)
 const char* read_text(const mxArray* arr, const TextMessages& msgs, char** text)
 {
     if (!mxIsChar(arr)) return msgs.not_text;
-    const mwSize len = mxGetN(arr) + 1;
+    const mwSize len = matrix_columns(arr) + 1;
     *text = static_cast<char*>(mxCalloc(len, 1));
     if (!*text) return msgs.no_memory;
     if (mxGetString(arr, *text, len) != 0) return msgs.does_not_fit;

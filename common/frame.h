@@ -28,6 +28,12 @@ void empty_outputs(int nlhs, mxArray* plhs[]);
 void zero_outputs(int nlhs, mxArray* plhs[]);
 int is_scalar(const mxArray* arr);
 
+// The column count of an array, as mxGetN gives it. Octave 7.3 loses a size block it caches
+// when mxGetN reads an array it made (an input, or a result of mexCallMATLAB) that is later
+// converted for mxGetPr/mxGetPi: 80 bytes a call with a complex signal. The count comes from
+// the element count wherever the rows allow, and modules use this instead of mxGetN.
+size_t matrix_columns(const mxArray* arr);
+
 void pack_complex(Complex* out, const double* re, const double* im, int n);
 void real_to_complex(Complex* out, const double* re, int n);
 void unpack_complex(const Complex* in, double* re, double* im, int n);

@@ -40,12 +40,12 @@ mxArray* new_matrix(size_t rows, size_t cols)
 // (its imaginary part may be missing: it then reads as zero).
 mxArray* transform(const char* name, mxArray* arg)
 {
-    const size_t rows = mxGetM(arg), cols = mxGetN(arg);
+    const size_t rows = mxGetM(arg), cols = matrix_columns(arg);
     mxArray* in[1] = {arg};
     mxArray* out[1] = {nullptr};
     const int status = mexCallMATLAB(1, out, 1, in, name);
     if (status == 0 && out[0] && mxIsDouble(out[0]) && !mxIsSparse(out[0]) && mxGetM(out[0]) == rows &&
-        mxGetN(out[0]) == cols)
+        matrix_columns(out[0]) == cols)
         return out[0];
     if (status == 0 && out[0]) mxDestroyArray(out[0]);
     mex_error(kName, "Unable to call FFT MATLAB function");

@@ -42,7 +42,7 @@ bool readable(const mxArray* a)
 
 size_t longer_side(const mxArray* a)
 {
-    return mxGetM(a) > mxGetN(a) ? mxGetM(a) : mxGetN(a);
+    return mxGetM(a) > matrix_columns(a) ? mxGetM(a) : matrix_columns(a);
 }
 
 // An mfk vector: numbers, dense, and as many of them as its longer side says (a 1x0 array has
@@ -55,7 +55,7 @@ bool term_vector(const mxArray* a)
 // The test csk and ckd make of each parameter: a real double 1x1 array.
 bool real_double_scalar(const mxArray* a)
 {
-    return !mxIsChar(a) && mxIsDouble(a) && !mxIsComplex(a) && mxGetM(a) * mxGetN(a) == 1;
+    return !mxIsChar(a) && mxIsDouble(a) && !mxIsComplex(a) && mxGetM(a) * matrix_columns(a) == 1;
 }
 
 // Output 1, made before the distribution so that the distribution is formed in its data: a
@@ -76,7 +76,7 @@ mxArray* new_output(int P, int N)
         if (a) mxDestroyArray(a);
     if (status != 0) return nullptr;
     if (made && mxIsDouble(made) && !mxIsComplex(made) && !mxIsSparse(made) && mxGetM(made) == static_cast<size_t>(P) &&
-        mxGetN(made) == static_cast<size_t>(N) && mxGetPr(made))
+        matrix_columns(made) == static_cast<size_t>(N) && mxGetPr(made))
         return made;
     if (made) mxDestroyArray(made);
     return mxCreateDoubleMatrix(static_cast<mwSize>(P), static_cast<mwSize>(N), mxREAL);
@@ -121,7 +121,7 @@ Outcome build_mfk(int nrhs, const mxArray* prhs[], KernelTable* table)
             mex_error(kName, "Input must be a vector");
             return kEmpty;
         }
-        if (mxGetM(v) != 1 && mxGetN(v) != 1) invalid_dimensions();
+        if (mxGetM(v) != 1 && matrix_columns(v) != 1) invalid_dimensions();
         len[t] = longer_side(v);
     }
     if (len[0] != len[1] || len[0] != len[2]) {
@@ -182,7 +182,7 @@ static void halvor_main(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs
     // max(rows, columns) values in column order.
     const mxArray* signal = prhs[0];
     if (!readable(signal)) return report_error(kName, "Input must be a vector", nlhs, plhs);
-    const size_t rows = mxGetM(signal), cols = mxGetN(signal);
+    const size_t rows = mxGetM(signal), cols = matrix_columns(signal);
     if ((rows == 1 && cols == 1) || (rows != 1 && cols != 1)) invalid_dimensions();
     const size_t len = longer_side(signal);
     int P = 0, log2p = 0;

@@ -33,7 +33,7 @@ static void fill_window(double* win, int W, int wtype)
 static bool usable(const mxArray* r, int NFFT, int cols)
 {
     return r && mxIsDouble(r) && !mxIsSparse(r) && mxGetM(r) == static_cast<size_t>(NFFT) &&
-           mxGetN(r) == static_cast<size_t>(cols) && mxGetPr(r);
+           matrix_columns(r) == static_cast<size_t>(cols) && mxGetPr(r);
 }
 
 // Writes the weighted lags of column c into one column of a block (or zeros, to clear it).

@@ -8,8 +8,8 @@
 
 ## Growth in bytes per call: the least of five rounds, as the client's own heap grows now and
 ## then by a few hundred kB (for several rounds running where a call's blocks are large, as
-## halvor's client transforms are), while a leak shows in every round. The client itself keeps a few
-## bytes per call on some paths (about 80 for a complex signal), hence the bound of 200.
+## halvor's client transforms are), while a leak shows in every round. The bound of 200 leaves
+## room for the client's heap; the test of complex signals below is the finer one.
 %!function b = growth_per_call (f, calls)
 %!  evalc ("for i = 1:calls, f (); end");
 %!  b = Inf;
@@ -25,6 +25,18 @@
 %! folder = tempname ();
 %! mkdir (folder);
 %! cd (folder);  # halvor's mfk writes its kernel dump into the current folder
+
+%!test
+%! ## Octave 7.3 keeps 80 bytes a call wherever mxGetN has read an array of its own that is then
+%! ## converted for mxGetPr/mxGetPi (a complex signal, a client transform's result); the modules
+%! ## read column counts another way. First in the file and many calls a round, so that 80
+%! ## bytes each outgrow the free memory the client's heap already holds.
+%! z = exp (2i*pi*(0.1*(0:255)' + 0.0005*(0:255)'.^2));
+%! calls = {@() yeskel (z, 0.2), 20000; @() modvane (z, 2, 256, 0), 2000};
+%! for c = 1:rows (calls)
+%!   b = growth_per_call (calls{c, 1}, calls{c, 2});
+%!   assert (b <= 20, "%s: %.0f bytes per call", func2str (calls{c, 1}), b);
+%! endfor
 
 %!test
 %! x = cos (2*pi*(0.05*(0:255)' + 0.0008*(0:255)'.^2));
