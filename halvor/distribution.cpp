@@ -161,9 +161,11 @@ mxArray* next_block(ClientBlocks* b, size_t first, size_t* cols)
 }
 
 // Doppler transform, kernel weighting and the way back to time, block by block of lag columns;
-// H(n, j) lands at j + n*P, its real part in hr and imaginary part in hi.
+// H(n, j) lands at j + n*P, its real part in hr and imaginary part in hi. A block that comes
+// back from the client with no imaginary part (a compact kernel leaves most lags at zero) is
+// marked in real_lags instead, and hi keeps nothing of it: most of hi then stays untouched.
 int lag_time_stage(const double* zr, const double* zi, int N, int P, const double* const* kernel, double* hr,
-                   double* hi)
+                   double* hi, unsigned char* real_lags)
 {
     const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
     ClientBlocks blocks;
@@ -181,16 +183,35 @@ int lag_time_stage(const double* zr, const double* zi, int N, int P, const doubl
         mxDestroyArray(ambiguity);
         if (!smoothed) return 1;
         transpose_into(mxGetPr(smoothed), n, cols, hr + first, p);
-        transpose_into(mxGetPi(smoothed), n, cols, hi + first, p);
+        if (const double* si = mxGetPi(smoothed))
+            transpose_into(si, n, cols, hi + first, p);
+        else
+            std::memset(real_lags + first, 1, cols);
         mxDestroyArray(smoothed);
     }
     client_blocks_close(&blocks);
     return 0;
 }
 
+// dst = the imaginary parts of cols columns of H from hi, zeros at the lags marked real.
+void imaginary_columns(double* dst, const double* hi, size_t p, size_t cols, const unsigned char* real_lags)
+{
+    for (size_t c = 0; c < cols; ++c)
+        for (size_t j = 0; j < p;) {
+            const unsigned char real = real_lags[j];
+            size_t end = j + 1;
+            while (end < p && real_lags[end] == real) ++end;
+            if (real)
+                std::memset(dst + c * p + j, 0, (end - j) * sizeof(double));
+            else
+                std::memcpy(dst + c * p + j, hi + c * p + j, (end - j) * sizeof(double));
+            j = end;
+        }
+}
+
 // The frequency transform of H's time columns, block by block; the real part of each result
 // replaces the columns of hr it was formed from.
-int frequency_stage(double* hr, const double* hi, int N, int P)
+int frequency_stage(double* hr, const double* hi, const unsigned char* real_lags, int N, int P)
 {
     const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
     ClientBlocks blocks;
@@ -200,7 +221,7 @@ int frequency_stage(double* hr, const double* hi, int N, int P)
         mxArray* in = next_block(&blocks, first, &cols);
         if (!in) return 1;
         std::memcpy(mxGetPr(in), hr + first * p, cols * p * sizeof(double));
-        std::memcpy(mxGetPi(in), hi + first * p, cols * p * sizeof(double));
+        imaginary_columns(mxGetPi(in), hi + first * p, p, cols, real_lags);
         mxArray* tfd = transform("fft", in);
         if (!tfd) return 1;
         std::memcpy(hr + first * p, mxGetPr(tfd), cols * p * sizeof(double));
@@ -246,16 +267,18 @@ int kernel_distribution(const double* x, int N, int P, const double* const* kern
     }
     if (matlab_analytic_signal(x, zr, zi, N)) return 1;
 
-    // H's imaginary part; its real part goes to out.
+    // H's imaginary part, and the lags where it is zero; its real part goes to out.
     double* hi = static_cast<double*>(mxMalloc(n * p * sizeof(double)));
-    if (!hi) {
+    unsigned char* real_lags = hi ? static_cast<unsigned char*>(mxCalloc(p, 1)) : nullptr;
+    if (!real_lags) {
         memory_failed();
         return 1;
     }
-    if (lag_time_stage(zr, zi, N, P, kernel, out, hi)) return 1;
+    if (lag_time_stage(zr, zi, N, P, kernel, out, hi, real_lags)) return 1;
     mxFree(zr);
     mxFree(zi);
-    if (frequency_stage(out, hi, N, P)) return 1;
+    if (frequency_stage(out, hi, real_lags, N, P)) return 1;
+    mxFree(real_lags);
     mxFree(hi);
     return 0;
 }

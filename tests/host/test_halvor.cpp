@@ -522,15 +522,19 @@ TEST(HalvorDistribution, ZeroKernelOrZeroSignalGivesZeros)
 
 TEST(HalvorDistribution, NarrowedResultsGiveTheSameBits)
 {
-    // A client that hands back real arrays whenever it can must not change any result.
+    // A client that hands back real arrays whenever it can must not change any result, in one
+    // block or in blocks of 3 lag columns, of which only those outside the kernel's support come
+    // back real.
     const std::vector<double> x = test_signal(12);
-    for (const KernelCase& kc : kernel_cases()) {
-        Options narrow;
-        narrow.fft_imag = FftImag::narrow;
-        Result keep = call("halvor", 1, args_of(column(x), kc.type, kc.params));
-        Result nar = call("halvor", 1, args_of(column(x), kc.type, kc.params), narrow);
-        EXPECT_TRUE(same_bits_all(keep.out().re, nar.out().re)) << kc.type;
-    }
+    for (const KernelCase& kc : kernel_cases())
+        for (const char* width : {"", "3"}) {
+            ScopedEnv env("TFKIT_BLOCK_COLUMNS", width);
+            Options narrow;
+            narrow.fft_imag = FftImag::narrow;
+            Result keep = call("halvor", 1, args_of(column(x), kc.type, kc.params));
+            Result nar = call("halvor", 1, args_of(column(x), kc.type, kc.params), narrow);
+            EXPECT_TRUE(same_bits_all(keep.out().re, nar.out().re)) << kc.type << ", blocks of '" << width << "'";
+        }
 }
 
 TEST(HalvorDistribution, ToneShowsAtItsFrequency)
