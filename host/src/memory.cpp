@@ -180,6 +180,9 @@ void* mxMalloc(mwSize n)
 {
     if (allocation_fails()) return nullptr;
     void* p = std::malloc(n ? n : 1);
+    // The clients hand out whatever the memory held before; all bits set (each double reads as
+    // a NaN) makes a module that reads what it never wrote give wrong numbers here too.
+    if (p) std::memset(p, 0xFF, n);
     if (p && state().active) {
         state().blocks[p] = n;
         add_bytes(static_cast<long>(n));
