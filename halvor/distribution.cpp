@@ -120,23 +120,21 @@ void store_run(double* d, const double* s, size_t w)
     for (; c < w; ++c) d[c] = s[c];
 }
 
-// dst[c + r*ld] = src[r + c*rows] for a rows-by-cols src; a null src writes zeros. Rows of src
-// go through a small tile a few at a time, so that each column gives a whole cache line and
-// each row of dst is written as one run.
+// dst[c + r*ld] = src[r + c*rows] for a rows-by-cols src. Rows of src go through a small tile
+// a few at a time, so that each column gives a whole cache line and each row of dst is written
+// as one run.
 void transpose_into(const double* src, size_t rows, size_t cols, double* dst, size_t ld)
 {
     const size_t kRows = 8, kCols = 128;
     double tile[kRows * kCols];
     for (size_t c0 = 0; c0 < cols; c0 += kCols) {
         const size_t w = cols - c0 < kCols ? cols - c0 : kCols;
-        if (!src) std::memset(tile, 0, sizeof tile);
         for (size_t r0 = 0; r0 < rows; r0 += kRows) {
             const size_t h = rows - r0 < kRows ? rows - r0 : kRows;
-            if (src)
-                for (size_t c = 0; c < w; ++c) {
-                    const double* s = src + r0 + (c0 + c) * rows;
-                    for (size_t k = 0; k < h; ++k) tile[k * kCols + c] = s[k];
-                }
+            for (size_t c = 0; c < w; ++c) {
+                const double* s = src + r0 + (c0 + c) * rows;
+                for (size_t k = 0; k < h; ++k) tile[k * kCols + c] = s[k];
+            }
             for (size_t k = 0; k < h; ++k) store_run(dst + c0 + (r0 + k) * ld, tile + k * kCols, w);
         }
     }
@@ -193,20 +191,23 @@ int lag_time_stage(const double* zr, const double* zi, int N, int P, const doubl
     return 0;
 }
 
-// dst = the imaginary parts of cols columns of H from hi, zeros at the lags marked real.
+// dst = the imaginary parts of cols columns of H from hi, zeros at the lags marked real. The
+// runs of marked and unmarked lags are the same in every column: each is found once.
 void imaginary_columns(double* dst, const double* hi, size_t p, size_t cols, const unsigned char* real_lags)
 {
-    for (size_t c = 0; c < cols; ++c)
-        for (size_t j = 0; j < p;) {
-            const unsigned char real = real_lags[j];
-            size_t end = j + 1;
-            while (end < p && real_lags[end] == real) ++end;
+    for (size_t j = 0; j < p;) {
+        const unsigned char real = real_lags[j];
+        size_t end = j + 1;
+        while (end < p && real_lags[end] == real) ++end;
+        const size_t bytes = (end - j) * sizeof(double);
+        for (size_t c = 0; c < cols; ++c) {
             if (real)
-                std::memset(dst + c * p + j, 0, (end - j) * sizeof(double));
+                std::memset(dst + c * p + j, 0, bytes);
             else
-                std::memcpy(dst + c * p + j, hi + c * p + j, (end - j) * sizeof(double));
-            j = end;
+                std::memcpy(dst + c * p + j, hi + c * p + j, bytes);
         }
+        j = end;
+    }
 }
 
 // The frequency transform of H's time columns, block by block; the real part of each result
