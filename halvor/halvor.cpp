@@ -42,7 +42,8 @@ bool readable(const mxArray* a)
 
 size_t longer_side(const mxArray* a)
 {
-    return mxGetM(a) > matrix_columns(a) ? mxGetM(a) : matrix_columns(a);
+    const size_t rows = mxGetM(a), cols = matrix_columns(a);
+    return rows > cols ? rows : cols;
 }
 
 // An mfk vector: numbers, dense, and as many of them as its longer side says (a 1x0 array has
