@@ -100,6 +100,11 @@ int mexCallMATLAB(int nlhs, mxArray *plhs[], int nrhs, mxArray *prhs[], const ch
 /* run when the module is cleared (mexhost::clear) */
 int mexAtExit(void (*fn)(void));
 
+/* Not part of the MEX interface: our host's watcher of the library's own heap blocks (the FFT's
+ * work memory and twiddle tables), which a module built for the host hands to heap_watch so that
+ * the host can fail them and find them still held. */
+int mexhost_heap_event(int op, void *p, size_t bytes, int use);
+
 /* the one export of every module */
 void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
 

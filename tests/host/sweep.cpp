@@ -1,5 +1,7 @@
 #include "sweep.h"
 
+#include "heap.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -119,3 +121,20 @@ const bool registered = [] {
     return true;
 }();
 }  // namespace
+
+Context mex_test_context()
+{
+    static thread_local HeldMessages held;
+    return mex_context("test", &held);
+}
+
+Context settings_context()
+{
+    Context c{};
+    c.settings = default_settings();
+    return c;
+}
+
+// The library's own heap (the FFT's work blocks and tables) is watched by the host in every
+// suite, as in the modules the host loads, also where a suite calls fft directly.
+static const bool heap_watched = (heap_watch(mexhost_heap_event), true);

@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "gateway.h"
 #include "mexhost.h"
 
-// The text mex_error prints for a routine and a message.
+// The context the MEX gateway hands the library, for its routines called directly inside host
+// runs: the client's allocator, printed messages, the client's transforms.
+Context mex_test_context();
+// A context of settings alone (the default ones), for routines that read nothing else.
+Context settings_context();
+
+// The text report_error prints for a routine and a message.
 std::string error_text(const std::string& routine, const std::string& msg);
 std::string warning_text(const std::string& routine, const std::string& msg);
 

@@ -24,8 +24,8 @@ Signal real_signal(const std::vector<double>& v)
 Signal analytic(Signal x)
 {
     Signal warm = x;  // builds the twiddle tables first, so the call below takes only its buffer
-    run([&] { analyt(warm.data(), static_cast<unsigned>(warm.size())); });
-    const Result r = run([&] { analyt(x.data(), static_cast<unsigned>(x.size())); });
+    run([&] { analyt(mex_test_context(), warm.data(), static_cast<unsigned>(warm.size())); });
+    const Result r = run([&] { analyt(mex_test_context(), x.data(), static_cast<unsigned>(x.size())); });
     EXPECT_EQ(r.printed, "");
     EXPECT_EQ(r.misuse, "");
     EXPECT_EQ(r.allocations, x.size() > 256 ? 3 : 1);
@@ -97,7 +97,7 @@ TEST(Analyt, NoBufferReportsAndLeavesTheSignal)
     const Signal before = x;
     Options opt;
     opt.fail_alloc = 1;
-    const Result r = run([&] { analyt(x.data(), 3); }, opt);
+    const Result r = run([&] { analyt(mex_test_context(), x.data(), 3); }, opt);
     EXPECT_EQ(r.printed, error_text("analyt", "Memory allocation failed: Y"));
     EXPECT_EQ(r.misuse, "");
     EXPECT_EQ(std::memcmp(x.data(), before.data(), sizeof(Complex) * x.size()), 0);
@@ -105,7 +105,7 @@ TEST(Analyt, NoBufferReportsAndLeavesTheSignal)
 
 TEST(Analyt, EmptySignalTouchesNothing)
 {
-    const Result r = run([] { analyt(nullptr, 0); });
+    const Result r = run([] { analyt(mex_test_context(), nullptr, 0); });
     EXPECT_EQ(r.printed, "");
     EXPECT_EQ(r.misuse, "");
 }

@@ -199,7 +199,7 @@ TEST(Delfo, RealAndComplexInput)
     const std::vector<double> x = {0.4, 1, -0.3, -0.9, 0.1, 0.8, 0.2, -0.6, -0.5};
     std::vector<Complex> z(x.size());
     for (size_t i = 0; i < x.size(); ++i) z[i] = Complex{x[i], 0};
-    run([&] { analyt(z.data(), static_cast<unsigned>(z.size())); });
+    run([&] { analyt(mex_test_context(), z.data(), static_cast<unsigned>(z.size())); });
     std::vector<double> zr, zi;
     for (const Complex& v : z) {
         zr.push_back(v.re);

@@ -1,32 +1,43 @@
-// The module frame, called directly inside host runs.
+// The library's argument readers and report channels through the MEX gateway, called directly
+// inside host runs.
 #include <climits>
 #include <cmath>
 #include <limits>
 
-#include "frame.h"
+#include "arguments.h"
+#include "messages.h"
 #include "sweep.h"
 
 using namespace mexhost;
 
+// The outputs of a call that asked for nlhs of them, in slots.
+static void with_outputs(mxArray** slots, int nlhs, void (*act)(const Call&))
+{
+    const Context ctx = mex_test_context();
+    MexOutputs s = {slots};
+    const Outputs out = mex_outputs(&s);
+    act(Call{&ctx, &out, nlhs, 0, nullptr});
+}
+
 TEST(Frame, ErrorAndWarningBytes)
 {
-    Result r = run([] { mex_error("nupe", "Not enough input arguments"); });
+    Result r = run([] { report_error(mex_test_context(), "nupe", "Not enough input arguments"); });
     EXPECT_EQ(r.printed, std::string("??? Error using ==> nupe\x07\nNot enough input arguments.\n\n"));
-    r = run([] { mex_error("Amb", "Only one output argument must exist."); });
+    r = run([] { report_error(mex_test_context(), "Amb", "Only one output argument must exist."); });
     EXPECT_EQ(r.printed, "??? Error using ==> Amb\a\nOnly one output argument must exist..\n\n");
-    r = run([] { mex_warning("tarsel", "Window length has been truncated to signal length"); });
+    r = run([] { report_warning(mex_test_context(), "tarsel", "Window length has been truncated to signal length"); });
     EXPECT_EQ(r.printed, "??? Warning ==> tarsel\nWindow length has been truncated to signal length.\n\n");
     // A message with a format character is printed as text, not interpreted.
-    r = run([] { mex_error("x", "100% sure\tof it"); });
+    r = run([] { report_error(mex_test_context(), "x", "100% sure\tof it"); });
     EXPECT_EQ(r.printed, "??? Error using ==> x\a\n100% sure\tof it.\n\n");
 }
 
 TEST(Frame, MatlabErrorAndWarningCallTheToolboxFunctions)
 {
-    Result r = run([] { matlab_warning("careful"); });
+    Result r = run([] { hand_warning(mex_test_context(), "careful"); });
     EXPECT_FALSE(r.raised);
     EXPECT_EQ(r.zarn, std::vector<std::string>{"wrn: careful"});
-    r = run([] { matlab_error("tarsel_m/mexFunction/plhs[0]: Memory allocation failed"); });
+    r = run([] { hand_error(mex_test_context(), "tarsel_m/mexFunction/plhs[0]: Memory allocation failed"); });
     EXPECT_TRUE(r.raised);
     EXPECT_EQ(r.error, "tarsel_m/mexFunction/plhs[0]: Memory allocation failed");
     EXPECT_EQ(r.calls, std::vector<std::string>{"zarn_err"});
@@ -36,19 +47,19 @@ TEST(Frame, EmptyAndZeroOutputs)
 {
     mxArray* slots[3] = {nullptr, nullptr, nullptr};
     Result r = run([&] {
-        empty_outputs(0, slots);
+        with_outputs(slots, 0, empty_outputs);
         EXPECT_EQ(slots[0], nullptr);
-        empty_outputs(2, slots);
+        with_outputs(slots, 2, empty_outputs);
         ASSERT_NE(slots[1], nullptr);
         EXPECT_EQ(mxGetM(slots[1]), 0u);
         EXPECT_EQ(mxGetN(slots[1]), 0u);
         EXPECT_FALSE(mxIsComplex(slots[1]));
         EXPECT_EQ(slots[2], nullptr);
-        zero_outputs(3, slots);
+        with_outputs(slots, 3, zero_outputs);
         EXPECT_EQ(mxGetM(slots[2]), 1u);
         EXPECT_EQ(mxGetN(slots[2]), 1u);
         EXPECT_EQ(mxGetPr(slots[2])[0], 0.0);
-        empty_outputs(-1, slots);
+        with_outputs(slots, -1, empty_outputs);
     });
     EXPECT_EQ(r.misuse, "");
     EXPECT_EQ(r.allocations, 5);
@@ -88,8 +99,8 @@ TEST(Frame, ScalarAndVectorTests)
     for (const ArgCase& c : cases) {
         run([&] {
             mxArray* a = make(c.arg);
-            EXPECT_EQ(is_scalar(a), c.scalar) << c.what;
-            EXPECT_EQ(signal_length(a), c.length) << c.what;
+            EXPECT_EQ(is_scalar(mex_value(a)), c.scalar) << c.what;
+            EXPECT_EQ(signal_length(mex_value(a)), c.length) << c.what;
         });
     }
 }
@@ -110,10 +121,10 @@ TEST(Frame, TruncatedIntegerParameters)
     for (const auto& c : cases) EXPECT_EQ(truncate_int(c.v), c.want) << c.v;
     // Other classes are read through their value, not their bytes.
     run([] {
-        EXPECT_EQ(param_int(make(of_class(mxINT8_CLASS, 1, 1, {-7}))), -7);
-        EXPECT_EQ(param_int(make(of_class(mxSINGLE_CLASS, 1, 1, {64.75}))), 64);
-        EXPECT_EQ(param_int(make(cscalar(3.5, 9))), 3);
-        EXPECT_EQ(param_double(make(of_class(mxUINT16_CLASS, 1, 1, {300}))), 300.0);
+        EXPECT_EQ(param_int(mex_value(make(of_class(mxINT8_CLASS, 1, 1, {-7})))), -7);
+        EXPECT_EQ(param_int(mex_value(make(of_class(mxSINGLE_CLASS, 1, 1, {64.75})))), 64);
+        EXPECT_EQ(param_int(mex_value(make(cscalar(3.5, 9)))), 3);
+        EXPECT_EQ(param_double(mex_value(make(of_class(mxUINT16_CLASS, 1, 1, {300})))), 300.0);
     });
 }
 
@@ -122,22 +133,22 @@ TEST(Frame, ReadDoublesConvertsOtherClasses)
     Result r = run([] {
         const double *re, *im;
         mxArray* d = make(cplx(1, 3, {1, 2, 3}, {4, 5, 6}));
-        ASSERT_EQ(read_doubles(d, &re, &im), 0);
+        ASSERT_EQ(read_doubles(mex_test_context(), mex_value(d), &re, &im), 0);
         EXPECT_EQ(re, mxGetPr(d));  // double data are used in place
         EXPECT_EQ(im, mxGetPi(d));
         mxArray* s = make(of_class(mxSINGLE_CLASS, 1, 3, {0.1, -2, 3}));
-        ASSERT_EQ(read_doubles(s, &re, &im), 0);
+        ASSERT_EQ(read_doubles(mex_test_context(), mex_value(s), &re, &im), 0);
         EXPECT_EQ(im, nullptr);
         EXPECT_EQ(re[0], static_cast<double>(0.1f));
         EXPECT_EQ(re[2], 3.0);
         mxArray* u = make(of_class(mxUINT8_CLASS, 3, 1, {250, 0, 7}));
-        ASSERT_EQ(read_doubles(u, &re, &im), 0);
+        ASSERT_EQ(read_doubles(mex_test_context(), mex_value(u), &re, &im), 0);
         EXPECT_EQ(re[0], 250.0);
         EXPECT_EQ(re[2], 7.0);
         Array ci = of_class(mxINT32_CLASS, 1, 2, {-5, 6});
         ci.complex = true;
         ci.im = {7, -8};
-        ASSERT_EQ(read_doubles(make(ci), &re, &im), 0);
+        ASSERT_EQ(read_doubles(mex_test_context(), mex_value(make(ci)), &re, &im), 0);
         ASSERT_NE(im, nullptr);
         EXPECT_EQ(im[1], -8.0);
     });
@@ -146,7 +157,7 @@ TEST(Frame, ReadDoublesConvertsOtherClasses)
     fail.fail_alloc = 1;
     r = run([] {
         const double *re, *im;
-        EXPECT_EQ(read_doubles(make(of_class(mxSINGLE_CLASS, 1, 3, {1, 2, 3})), &re, &im), 1);
+        EXPECT_EQ(read_doubles(mex_test_context(), mex_value(make(of_class(mxSINGLE_CLASS, 1, 3, {1, 2, 3}))), &re, &im), 1);
     }, fail);
 }
 

@@ -120,7 +120,7 @@ std::vector<KernelCase> kernel_cases()
         {"mfk", {scalar(2.0), row({0, 60}), row({0.3, 0.1}), row({0.2, 0.25})},
          [](Table& t) {
              const double th[] = {0, 60}, D[] = {0.3, 0.1}, E[] = {0.2, 0.25};
-             mfk_kernel(t.k(), 2.0, th, D, E, 2);
+             mfk_kernel(settings_context(), t.k(), 2.0, th, D, E, 2);
          }},
     };
 }
@@ -167,7 +167,7 @@ std::vector<double> distribution_of(const std::vector<double>& x, const Table& k
     const int N = static_cast<int>(x.size());
     std::vector<double> out(static_cast<size_t>(kernel.P) * N, -1.0);
     Result r = run([&] {
-        EXPECT_EQ(kernel_distribution(x.data(), N, kernel.P, kernel.rows.data(), out.data()), 0);
+        EXPECT_EQ(kernel_distribution(mex_test_context(), x.data(), N, kernel.P, kernel.rows.data(), out.data()), 0);
     });
     EXPECT_EQ(r.misuse, "");
     EXPECT_EQ(r.printed, "");
@@ -231,7 +231,7 @@ TEST(HalvorKernels, MfkAtZeroDegreesIsCkdWithWidthsExchanged)
 {
     const double th[] = {0}, D[] = {0.3}, E[] = {0.15};
     Table mfk(16, 12), ckd(16, 12);
-    mfk_kernel(mfk.k(), 0.7, th, D, E, 1);
+    mfk_kernel(settings_context(), mfk.k(), 0.7, th, D, E, 1);
     ckd_kernel(ckd.k(), 0.7, 0.15, 0.3);
     EXPECT_TRUE(same_bits_all(mfk.values(), ckd.values()));
     int filled = 0;
@@ -244,7 +244,7 @@ TEST(HalvorKernels, MfkAtNinetyDegreesIsCloseToCkd)
     // 3.14159 instead of pi leaves cos(phi) ~ 1.3e-6: close to the ckd table, but not equal.
     const double th[] = {90}, D[] = {0.3}, E[] = {0.2};
     Table mfk(16, 16), ckd(16, 16);
-    mfk_kernel(mfk.k(), 1.0, th, D, E, 1);
+    mfk_kernel(settings_context(), mfk.k(), 1.0, th, D, E, 1);
     ckd_kernel(ckd.k(), 1.0, 0.3, 0.2);
     double worst = 0;
     int nonzero = 0;
@@ -262,9 +262,9 @@ TEST(HalvorKernels, LaterMfkTermOverwritesInsideItsSupportOnly)
 {
     const double th[] = {0, 45}, D[] = {0.45, 0.12}, E[] = {0.4, 0.3};
     Table both(16, 16), first(16, 16), second(16, 16);
-    mfk_kernel(both.k(), 1.0, th, D, E, 2);
-    mfk_kernel(first.k(), 1.0, th, D, E, 1);
-    mfk_kernel(second.k(), 1.0, th + 1, D + 1, E + 1, 1);
+    mfk_kernel(settings_context(), both.k(), 1.0, th, D, E, 2);
+    mfk_kernel(settings_context(), first.k(), 1.0, th, D, E, 1);
+    mfk_kernel(settings_context(), second.k(), 1.0, th + 1, D + 1, E + 1, 1);
     int overlap = 0, first_only = 0;
     for (size_t i = 0; i < both.values().size(); ++i) {
         if (second.values()[i] != 0.0) {
@@ -286,7 +286,7 @@ TEST(HalvorKernels, PairsOnTheSupportBoundaryGetNothing)
     csk_kernel(csk.k(), 1.0, 0.25);
     ckd_kernel(ckd.k(), 1.0, 0.25, 0.25);
     const double th[] = {0}, D[] = {0.25}, E[] = {0.25};
-    mfk_kernel(mfk.k(), 1.0, th, D, E, 1);
+    mfk_kernel(settings_context(), mfk.k(), 1.0, th, D, E, 1);
     for (const Table* t : {&csk, &ckd, &mfk}) {
         EXPECT_NEAR(t->at(0, 0), 1.0, 1e-15);
         EXPECT_NEAR(t->at(3, 0), 1.0, 1e-15);
@@ -312,7 +312,7 @@ TEST(HalvorKernels, SmallTablesAndZeroWidths)
         csk_kernel(csk.k(), 1.0, c.width);
         ckd_kernel(ckd.k(), 1.0, c.width, c.width);
         const double th[] = {30}, D[] = {c.width}, E[] = {c.width};
-        mfk_kernel(mfk.k(), 1.0, th, D, E, 1);
+        mfk_kernel(settings_context(), mfk.k(), 1.0, th, D, E, 1);
         for (const Table* t : {&csk, &ckd, &mfk}) {
             int filled = 0;
             for (double v : t->values()) filled += v != 0.0;
@@ -330,16 +330,16 @@ TEST(HalvorKernels, DumpHoldsTheQuadrantBeforeMirroring)
     { std::ofstream old("check.txt"); old << "an older, longer file that must be replaced\n\n\n"; }
     const double th[] = {0}, D[] = {0.4}, E[] = {0.5};
     Table t(4, 4);
-    mfk_kernel(t.k(), 1.0, th, D, E, 1);
+    mfk_kernel(settings_context(), t.k(), 1.0, th, D, E, 1);
     EXPECT_EQ(dump_text(), "1.000000 0.526752 \n0.716531 0.377434 \n");
 
     // No term at all, or no bin: the file is still (re)written, one line per lag row.
-    mfk_kernel(t.k(), 1.0, th, D, E, 0);
+    mfk_kernel(settings_context(), t.k(), 1.0, th, D, E, 0);
     EXPECT_EQ(dump_text(), "1.000000 0.526752 \n0.716531 0.377434 \n");
     Table none(4, 1), single(1, 1);
-    mfk_kernel(none.k(), 1.0, th, D, E, 1);
+    mfk_kernel(settings_context(), none.k(), 1.0, th, D, E, 1);
     EXPECT_EQ(dump_text(), "\n\n");
-    mfk_kernel(single.k(), 1.0, th, D, E, 1);
+    mfk_kernel(settings_context(), single.k(), 1.0, th, D, E, 1);
     EXPECT_EQ(dump_text(), "");
 
     // What no term reaches is written as the table holds it, zeros of either sign included.
@@ -348,7 +348,7 @@ TEST(HalvorKernels, DumpHoldsTheQuadrantBeforeMirroring)
     for (int m = 0; m < 2; ++m)
         for (int i = 0; i < 3; ++i) held.row(m)[i] = values[m][i];
     const double zero[] = {0};
-    mfk_kernel(held.k(), 1.0, th, zero, zero, 1);
+    mfk_kernel(settings_context(), held.k(), 1.0, th, zero, zero, 1);
     EXPECT_EQ(dump_text(), "0.000000 -0.000000 0.000000 \n0.000001 2.500000 -3.000000 \n");
 }
 
@@ -361,7 +361,7 @@ TEST(HalvorKernels, DumpNeverFollowsASymbolicLink)
     ASSERT_EQ(symlink("target.txt", "check.txt"), 0);
     const double th[] = {0}, D[] = {0.4}, E[] = {0.5};
     Table t(4, 4);
-    mfk_kernel(t.k(), 1.0, th, D, E, 1);
+    mfk_kernel(settings_context(), t.k(), 1.0, th, D, E, 1);
     EXPECT_NEAR(t.rows[0][1], 0.526752, 1e-6);
     std::ifstream target("target.txt");
     std::stringstream text;
@@ -438,7 +438,7 @@ TEST(HalvorDistribution, BlockedMemoryIsBoundedByTheBlocks)
     const int N = 2000, P = 2048;
     const std::vector<Array> args = {column(test_signal(N)), str("ckd"), scalar(1.0), scalar(0.1), scalar(0.05)};
     const long cells = static_cast<long>(N) * P;
-    const long blocks = 3 * static_cast<long>(std::max(client_block_columns(N, P) * N, client_block_columns(P, N) * P)) * 16;
+    const long blocks = 3 * static_cast<long>(std::max(client_block_columns(default_settings(), N, P) * N, client_block_columns(default_settings(), P, N) * P)) * 16;
     ASSERT_LT(blocks, cells * 16 / 4) << "the test needs several blocks";
     EXPECT_LE(call("halvor", 1, args).allocated_bytes_peak, 3 * cells * 8 + blocks + 64 * N);
     ScopedEnv env("TFKIT_WHOLE_MATRIX", "1");

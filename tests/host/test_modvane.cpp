@@ -591,7 +591,7 @@ TEST(Modvane, BlockedMemoryIsBoundedByTheBlock)
     const std::vector<Array> args = {chirp(n), scalar(1), scalar(n), scalar(0), scalar(255), str("hann")};
     const long output = (n / 2 + 1) * n * 16L;
     const long small = 3 * n * 16L + 255 * 8L;  // signal, its analytic buffer, window
-    const long block = static_cast<long>(client_block_columns(n, n)) * n * 16;
+    const long block = static_cast<long>(client_block_columns(default_settings(), n, n)) * n * 16;
     ASSERT_LT(block, n * 16L * n / 8) << "the test needs several blocks";
     EXPECT_LE(modvane(1, args).allocated_bytes_peak, output + 2 * block + small);
     ScopedEnv env("TFKIT_WHOLE_MATRIX", "1");

@@ -45,7 +45,7 @@ Array analytic_of(const std::vector<double>& x)
 {
     std::vector<Complex> z(x.size());
     for (size_t k = 0; k < x.size(); ++k) z[k] = Complex{x[k], 0.0};
-    run([&] { analyt(z.data(), static_cast<unsigned>(z.size())); });
+    run([&] { analyt(mex_test_context(), z.data(), static_cast<unsigned>(z.size())); });
     std::vector<double> re(x.size()), im(x.size());
     for (size_t k = 0; k < x.size(); ++k) {
         re[k] = z[k].re;

@@ -25,12 +25,13 @@ TEST(Parallel, EveryStepOnceInRangesOfAtLeastTheMinimum)
     for (const auto& c : cases) {
         SCOPED_TRACE("count " + std::to_string(c.count) + ", min " + std::to_string(c.min_steps) + ", threads " +
                      c.threads);
-        mexhost::ScopedEnv env("TFKIT_THREADS", c.threads);
+        Context ctx = settings_context();
+        ctx.settings.threads = std::stoi(c.threads);
         std::vector<std::atomic<int>> seen(c.count);
         std::mutex m;
         std::vector<std::pair<size_t, size_t>> ranges;
         std::set<std::thread::id> threads;
-        parallel_for(c.count, c.min_steps, [&](size_t begin, size_t end) {
+        parallel_for(ctx, c.count, c.min_steps, [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) ++seen[i];
             std::lock_guard<std::mutex> lock(m);
             ranges.emplace_back(begin, end);

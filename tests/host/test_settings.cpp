@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
+#include "messages.h"
 #include "sweep.h"
 
 using namespace mexhost;

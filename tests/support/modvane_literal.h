@@ -14,7 +14,7 @@
 #include "analyt.h"
 #include "fft_literal.h"
 #include "fourier.h"
-#include "frame.h"
+#include "gateway.h"
 #include "mexhost.h"
 #include "windows.h"
 
@@ -33,7 +33,8 @@ inline int spec(const double* re, const double* im, int N, double* S_re, double*
     if (!X || !win || !G_re || !G_im || !H_re || !H_im) return 1;
     const int M = std::min(NFFT, N);
     for (int i = 0; i < M; ++i) X[i] = complex_make(re[i], im ? im[i] : 0.0);
-    if (!im) analyt(X, static_cast<unsigned>(NFFT));
+    HeldMessages held;
+    if (!im) analyt(mex_context("modvane", &held), X, static_cast<unsigned>(NFFT));
     if (wtype == 1)
         for (int i = 0; i < W; ++i) win[i] = 1.0 / W;
     if (wtype == 2) window_hann(win, W);
@@ -86,7 +87,8 @@ inline int distribution(const double* re, const double* im, int N, double* out_r
     if (!X || !Y) return 1;
     const int M = std::min(NFFT, N);
     for (int i = 0; i < M; ++i) X[i] = complex_make(re[i], im ? im[i] : 0.0);
-    if (!im) analyt(X, static_cast<unsigned>(NFFT));
+    HeldMessages held;
+    if (!im) analyt(mex_context("modvane", &held), X, static_cast<unsigned>(NFFT));
     for (size_t i = 0; i < R * static_cast<size_t>(C); ++i) {
         out_re[i] = 0;
         if (out_im) out_im[i] = 0;

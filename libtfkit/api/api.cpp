@@ -1,0 +1,313 @@
+// The public C++ functions: each describes its typed arguments as the values a module call
+// reads, runs the module's call over an arena of the caller's allocator, and hands over its
+// result. The argument checks and messages are those of every other face of the toolbox.
+#include <cstring>
+
+#include "arena.h"
+#include "arguments.h"
+#include "fftw_transforms.h"
+#include "fourier.h"
+
+namespace tfkit {
+namespace {
+
+// One argument: a block of doubles (a signal, a vector or a single value) or a text.
+struct Arg {
+    const double* re;
+    const double* im;
+    const char* text;
+    double value;
+};
+
+const void* arg_real(const void* self) { return static_cast<const Arg*>(self)->re; }
+const void* arg_imag(const void* self) { return static_cast<const Arg*>(self)->im; }
+double arg_scalar(const void* self) { return static_cast<const Arg*>(self)->re[0]; }
+
+int arg_text(const void* self, char* buf, size_t len)
+{
+    const char* text = static_cast<const Arg*>(self)->text;
+    const size_t n = std::strlen(text);
+    if (n + 1 > len) return 1;
+    std::memcpy(buf, text, n + 1);
+    return 0;
+}
+
+const ValueOps kArgOps = {arg_real, arg_imag, arg_scalar, arg_text};
+
+Value double_value(const Arg* a, size_t rows, size_t cols)
+{
+    return Value{kDoubleValue, rows, cols, rows * cols, false, a->im != nullptr, a, &kArgOps};
+}
+
+// The arguments of one call, kept where their values point (so never copied).
+struct Args {
+    Args() = default;
+    Args(const Args&) = delete;
+
+    Arg arg[6];
+    Value value[6];
+    int count = 0;
+
+    void signal(Signal s)
+    {
+        arg[count] = Arg{s.re, s.im, nullptr, 0.0};
+        value[count] = double_value(&arg[count], s.n, 1);
+        ++count;
+    }
+    void real_signal(Signal s) { signal(Signal{s.re, nullptr, s.n}); }
+    void number(double v)
+    {
+        arg[count] = Arg{nullptr, nullptr, nullptr, v};
+        arg[count].re = &arg[count].value;
+        value[count] = double_value(&arg[count], 1, 1);
+        ++count;
+    }
+    // A list of values: a column, or 0x0 when empty.
+    void list(const double* v, size_t n)
+    {
+        arg[count] = Arg{v, nullptr, nullptr, 0.0};
+        value[count] = double_value(&arg[count], n, n ? 1 : 0);
+        ++count;
+    }
+    void text(const char* t)
+    {
+        arg[count] = Arg{nullptr, nullptr, t, 0.0};
+        const size_t n = std::strlen(t);
+        value[count] = Value{kCharValue, 1, n, n, false, false, &arg[count], &kArgOps};
+        ++count;
+    }
+};
+
+// Results are taken from the caller's allocator itself, so that they outlive the call's arena.
+// Every matrix made is listed until it is handed over or given back.
+struct Results {
+    const Allocator* alloc;
+    Matrix made[4];
+    bool used[4];
+    void* slot;
+};
+
+void give(const Allocator& a, Matrix* m)
+{
+    if (m->re) a.give(a.self, m->re);
+    if (m->im) a.give(a.self, m->im);
+    *m = Matrix{0, 0, nullptr, nullptr};
+}
+
+void* make(void* self, size_t rows, size_t cols, bool complex, bool)
+{
+    Results* r = static_cast<Results*>(self);
+    int i = 0;
+    while (i < 4 && r->used[i]) ++i;
+    if (i == 4) return nullptr;
+    const Allocator& a = *r->alloc;
+    Matrix m = {rows, cols, static_cast<double*>(a.take(a.self, rows * cols, sizeof(double), 1)), nullptr};
+    if (complex && m.re) m.im = static_cast<double*>(a.take(a.self, rows * cols, sizeof(double), 1));
+    if (!m.re || (complex && !m.im)) {
+        give(a, &m);
+        return nullptr;
+    }
+    r->made[i] = m;
+    r->used[i] = true;
+    return &r->made[i];
+}
+
+double* real_part(void*, void* m) { return static_cast<Matrix*>(m)->re; }
+double* imag_part(void*, void* m) { return static_cast<Matrix*>(m)->im; }
+void* get(void* self, int slot) { return slot == 0 ? static_cast<Results*>(self)->slot : nullptr; }
+
+void put(void* self, int slot, void* m)
+{
+    if (slot == 0) static_cast<Results*>(self)->slot = m;
+}
+
+void destroy(void* self, void* m)
+{
+    Results* r = static_cast<Results*>(self);
+    Matrix* matrix = static_cast<Matrix*>(m);
+    give(*r->alloc, matrix);
+    r->used[matrix - r->made] = false;
+    if (r->slot == m) r->slot = nullptr;
+}
+
+// Counts the errors of a call on their way to the caller's reporter.
+struct Counted {
+    Reporter to;
+    int errors;
+};
+
+void count(void* self, const Message* m)
+{
+    Counted* c = static_cast<Counted*>(self);
+    if (is_error(m->channel)) ++c->errors;
+    if (c->to.report) c->to.report(c->to.self, m);
+}
+
+Status run(const Context& caller, const char* module, ModuleCall call, const Args& args, Matrix* out)
+{
+    *out = Matrix{0, 0, nullptr, nullptr};
+    Arena arena = {caller.alloc, nullptr};
+    Counted counted = {caller.reporter, 0};
+    Context ctx = caller;
+    ctx.module = module;
+    ctx.alloc = arena_allocator(&arena);
+    ctx.reporter = Reporter{&counted, count};
+    Results results = {&caller.alloc, {}, {}, nullptr};
+    const Outputs outputs = {&results, make, real_part, imag_part, get, put, destroy};
+    call(Call{&ctx, &outputs, 1, args.count, args.value});
+    arena_release(&arena);
+    Matrix* result = static_cast<Matrix*>(results.slot);
+    const bool done = counted.errors == 0 && result;
+    for (int i = 0; i < 4; ++i) {
+        if (!results.used[i]) continue;
+        if (done && &results.made[i] == result)
+            *out = *result;
+        else
+            give(caller.alloc, &results.made[i]);
+    }
+    return done ? kDone : kFailed;
+}
+
+const char* const kLawNames[] = {"lin", "quad", "cubic", "hyp", "sin", "step"};
+const char* const kWindowNames[] = {"", "rect", "hann", "hamm", "bart"};
+
+}  // namespace
+
+Context heap_context(Reporter reporter)
+{
+    Context ctx;
+    ctx.module = "tfkit";
+    ctx.alloc = heap_allocator();
+    ctx.reporter = reporter;
+    ctx.transforms = fftw_transforms();
+    ctx.settings = default_settings();
+    ctx.settings.kernel_dump = false;
+    return ctx;
+}
+
+void release_caches()
+{
+    fft_release_cache();
+}
+
+void release(const Context& ctx, Matrix* m)
+{
+    give(ctx.alloc, m);
+}
+
+Status fenwid(const Context& ctx, Law law, double a, double b, int n, bool real, double param, Matrix* out)
+{
+    Args args;
+    args.text(kLawNames[static_cast<int>(law)]);
+    args.number(a);
+    args.number(b);
+    args.number(n);
+    args.number(real ? 1 : 0);
+    if (law == Law::sin || law == Law::step) args.number(param);
+    return run(ctx, "fenwid", fenwid_call, args, out);
+}
+
+Status nupe(const Context& ctx, Signal s, double alpha, Matrix* out)
+{
+    Args args;
+    args.signal(s);
+    args.number(alpha);
+    return run(ctx, "nupe", nupe_call, args, out);
+}
+
+Status yeskel(const Context& ctx, Signal s, double mu, Matrix* out)
+{
+    Args args;
+    args.signal(s);
+    args.number(mu);
+    return run(ctx, "yeskel", yeskel_call, args, out);
+}
+
+// The arguments of the peak modules: the FFT length only when one is asked for.
+static void peak_args(Args& args, Signal x, int window, int step, int nfft)
+{
+    args.signal(x);
+    args.number(window);
+    args.number(step);
+    if (nfft != 0) args.number(nfft);
+}
+
+Status tarsel(const Context& ctx, Signal x, int window, int step, int nfft, Matrix* out)
+{
+    Args args;
+    peak_args(args, x, window, step, nfft);
+    return run(ctx, "tarsel", tarsel_call, args, out);
+}
+
+Status hovat(const Context& ctx, Signal x, int window, int step, int nfft, Matrix* out)
+{
+    Args args;
+    peak_args(args, x, window, step, nfft);
+    return run(ctx, "hovat", hovat_call, args, out);
+}
+
+Status gindle4(const Context& ctx, Signal x, int window, int step, int nfft, Matrix* out)
+{
+    Args args;
+    peak_args(args, x, window, step, nfft);
+    return run(ctx, "gindle4", gindle4_call, args, out);
+}
+
+Status delfo(const Context& ctx, Signal x, int lag_step, int rows, Matrix* out)
+{
+    Args args;
+    args.signal(x);
+    args.number(lag_step);
+    args.number(rows);
+    return run(ctx, "delfo", delfo_call, args, out);
+}
+
+Status modvane(const Context& ctx, Signal x, int step, int nfft, bool levin, int window, Window type, Matrix* out)
+{
+    Args args;
+    args.signal(x);
+    args.number(step);
+    args.number(nfft != 0 ? static_cast<double>(nfft) : static_cast<double>(x.n));
+    args.number(levin ? 1 : 0);
+    if (type != Window::none) {
+        args.number(window);
+        args.text(kWindowNames[static_cast<int>(type)]);
+    }
+    return run(ctx, "modvane", modvane_call, args, out);
+}
+
+Status halvor_csk(const Context& ctx, Signal x, double c, double D, Matrix* out)
+{
+    Args args;
+    args.real_signal(x);
+    args.text("csk");
+    args.number(c);
+    args.number(D);
+    return run(ctx, "halvor", halvor_call, args, out);
+}
+
+Status halvor_ckd(const Context& ctx, Signal x, double c, double D, double E, Matrix* out)
+{
+    Args args;
+    args.real_signal(x);
+    args.text("ckd");
+    args.number(c);
+    args.number(D);
+    args.number(E);
+    return run(ctx, "halvor", halvor_call, args, out);
+}
+
+Status halvor_mfk(const Context& ctx, Signal x, double c, const double* theta, const double* D, const double* E,
+                  size_t terms, Matrix* out)
+{
+    Args args;
+    args.real_signal(x);
+    args.text("mfk");
+    args.number(c);
+    args.list(theta, terms);
+    args.list(D, terms);
+    args.list(E, terms);
+    return run(ctx, "halvor", halvor_call, args, out);
+}
+
+}  // namespace tfkit

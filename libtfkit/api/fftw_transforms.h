@@ -1,0 +1,12 @@
+// Column transforms made by FFTW, for contexts outside a MEX client.
+#ifndef TFKIT_FFTW_TRANSFORMS_H
+#define TFKIT_FFTW_TRANSFORMS_H
+
+#include "context.h"
+
+// "fft" and "ifft" along the first non-singleton dimension, the inverse scaled by 1/n; matrices
+// from the C heap. A result whose imaginary part is all zero comes back without one, as a
+// client's does.
+ColumnTransforms fftw_transforms();
+
+#endif

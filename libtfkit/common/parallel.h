@@ -1,0 +1,32 @@
+// Splitting a loop of independent steps over a few threads. Each step writes its own elements
+// with the same arithmetic whatever the split, so the results are the same bits on one thread
+// or several. The threads run only module arithmetic: never a call into the client, which is
+// not safe from a second thread, and all of them have finished when parallel_for returns.
+//
+// The threads are as the call's settings say (1: everything on the caller's thread; 0: as many
+// as the processors), at most four.
+#ifndef TFKIT_PARALLEL_H
+#define TFKIT_PARALLEL_H
+
+#include <cstddef>
+
+#include "context.h"
+
+// Steps [begin, end) of a loop; ctx is the caller's.
+typedef void (*StepRange)(void* ctx, size_t begin, size_t end);
+
+// Runs steps 0 .. count-1 in contiguous ranges, one per thread, each range at least min_steps
+// long (so that a short loop stays on the caller's thread). A thread that cannot be started
+// leaves its range to the caller's thread.
+void parallel_ranges(int threads, size_t count, size_t min_steps, StepRange run, void* ctx);
+
+// The same for a callable body(begin, end).
+template <typename Body>
+void parallel_for(const Context& ctx, size_t count, size_t min_steps, const Body& body)
+{
+    parallel_ranges(ctx.settings.threads, count, min_steps,
+                    [](void* ctx, size_t begin, size_t end) { (*static_cast<const Body*>(ctx))(begin, end); },
+                    const_cast<Body*>(&body));
+}
+
+#endif

@@ -1,0 +1,57 @@
+// hovat: f = hovat(x, W, T [, F]), IF estimates every T samples from the peak power of a
+// rectangular-window spectrogram with F-point (at least W) transforms.
+#include <cmath>
+#include <cstring>
+
+#include "messages.h"
+#include "peak_args.h"
+#include "slice.h"
+
+static const PeakRules kRules = {"hovat", "Smoothing window length must be a scalar", 0, "hovat",
+                                 "Memory allocation\tfailed"};
+
+// out[i] = IF estimate at sample (i+1)*t from the segment of up to w samples around it. The last
+// instant lies at or past the end of the signal: its segment is empty and its estimate 0.
+static int hovat_estimate(const Context& ctx, const double* re, const double* im, int n, double* out, int h, int t, int w,
+                          int nfft, int p)
+{
+    Complex* z = working_array(ctx, n, "hovat", "Memory allocation\tfailed");
+    if (!z) return 1;
+    Complex* buf = working_array(ctx, nfft, "hovat", "Memory allocation\tfailed");
+    if (!buf) return 1;
+    if (load_signal(ctx, z, re, im, n)) return kTransformFailed;
+    bool failed;
+    const long* bad = nonfinite_counts(ctx, z, n, "hovat", "Memory allocation\tfailed", &failed);
+    if (failed) return 1;
+    const double nan = std::nan("");
+    long nans = 0;
+    const long reach = w / 2;
+    for (long i = 0; i < h; ++i) {
+        const long at = (i + 1) * t;
+        long half = reach < at ? reach : at;
+        if (at >= n - half) half = n - at;
+        if (half > 0 && !finite_span(bad, at - half, at + half)) {
+            out[i] = nan;
+            ++nans;
+            continue;
+        }
+        std::memset(buf, 0, sizeof(Complex) * static_cast<size_t>(nfft));
+        if (half > 0) std::memcpy(buf, z + at - half, sizeof(Complex) * static_cast<size_t>(2 * half));
+        if (checked_fft(ctx, buf, p, 1, "hovat", "Memory allocation\tfailed")) return kTransformFailed;
+        const long peak = peak_index(nfft, [buf](long k) { return buf[k].re * buf[k].re + buf[k].im * buf[k].im; });
+        out[i] = static_cast<double>(peak) / static_cast<double>(nfft);
+    }
+    warn_nan_estimates(ctx, "hovat", nans, h);
+    return 0;
+}
+
+void hovat_call(const Call& c)
+{
+    PeakArgs a;
+    if (peak_args(kRules, c, &a)) return;
+    void* out = make_output(c, static_cast<size_t>(a.count), 1, false);
+    c.out->put(c.out->self, 0, out);
+    if (!out) return error_exit(c, "hovat", "Memory allocation failed");
+    finish_transform_call(c, hovat_estimate(*c.ctx, a.re, a.im, a.n, output_real(c, out), a.count, a.step, a.window,
+                                            a.nfft, a.log2n));
+}

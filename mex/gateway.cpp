@@ -1,0 +1,80 @@
+// mex_run: one call of a module from the client, everything the library needs handed in.
+#include "gateway.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "fourier.h"
+#include "heap.h"
+
+namespace {
+
+bool setting_is(const char* name, const char* value)
+{
+    const char* v = std::getenv(name);
+    return v && std::strcmp(v, value) == 0;
+}
+
+// A positive count, or 0 when the variable is unset or not one.
+long setting_count(const char* name)
+{
+    const char* v = std::getenv(name);
+    if (!v) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(v, &end, 10);
+    return (end != v && *end == '\0' && n >= 1) ? n : 0;
+}
+
+// The twiddle tables are process memory: handed back when the client clears the module.
+void release_library()
+{
+    fft_release_cache();
+}
+
+// Arguments past the last that any module reads are not described.
+const int kDescribed = 16;
+
+}  // namespace
+
+Settings mex_settings()
+{
+    Settings s = default_settings();
+    s.raise_errors = setting_is("TFKIT_ERRORS", "raise");
+    s.kernel_dump = !setting_is("TFKIT_KERNEL_DUMP", "0");
+    const long threads = setting_count("TFKIT_THREADS");
+    s.threads = threads > 64 ? 64 : static_cast<int>(threads);
+    s.block_columns = static_cast<size_t>(setting_count("TFKIT_BLOCK_COLUMNS"));
+    s.whole_matrix = setting_is("TFKIT_WHOLE_MATRIX", "1");
+    return s;
+}
+
+Context mex_context(const char* module, HeldMessages* held)
+{
+    mexAtExit(release_library);
+#ifdef TOOLBOX_HOST_MEX_H
+    heap_watch(mexhost_heap_event);  // our test host watches the library's heap too
+#endif
+    Context ctx;
+    ctx.module = module;
+    ctx.alloc = mex_allocator();
+    ctx.transforms = mex_transforms();
+    ctx.settings = mex_settings();
+    held->raise = ctx.settings.raise_errors;
+    held->error = false;
+    held->warnings = 0;
+    ctx.reporter = mex_reporter(held);
+    return ctx;
+}
+
+void mex_run(const char* module, ModuleCall call, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+{
+    HeldMessages held;
+    const Context ctx = mex_context(module, &held);
+    Value in[kDescribed];
+    const int described = nrhs < kDescribed ? nrhs : kDescribed;
+    for (int i = 0; i < described; ++i) in[i] = mex_value(prhs[i]);
+    MexOutputs slots = {plhs};
+    const Outputs out = mex_outputs(&slots);
+    call(Call{&ctx, &out, nlhs, nrhs, in});
+    mex_release_messages(&held);
+}

@@ -1,0 +1,4 @@
+// The MEX entry point of halvor.
+#include "gateway.h"
+
+MEX_ENTRY(halvor)

@@ -1,0 +1,4 @@
+// The MEX entry point of hovat.
+#include "gateway.h"
+
+MEX_ENTRY(hovat)

@@ -1,0 +1,4 @@
+// The MEX entry point of modvane.
+#include "gateway.h"
+
+MEX_ENTRY(modvane)

@@ -1,0 +1,4 @@
+// The MEX entry point of tarsel.
+#include "gateway.h"
+
+MEX_ENTRY(tarsel)

@@ -1,0 +1,4 @@
+// The MEX entry point of yeskel.
+#include "gateway.h"
+
+MEX_ENTRY(yeskel)
