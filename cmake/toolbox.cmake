@@ -68,6 +68,8 @@ function(toolbox_core_libraries)
   add_library(tfkit_static STATIC $<TARGET_OBJECTS:tfkit_objects>)
   foreach(t tfkit tfkit_static)
     target_include_directories(${t} PUBLIC "$<BUILD_INTERFACE:${public}>" "$<INSTALL_INTERFACE:include>")
+    # In-tree users (the Python extension) also see the library's own headers.
+    target_include_directories(${t} INTERFACE "$<BUILD_INTERFACE:${dirs};${CMAKE_SOURCE_DIR}/libtfkit/api>")
     add_library(tfkit::${t} ALIAS ${t})
   endforeach()
   target_link_libraries(tfkit PRIVATE PkgConfig::FFTW3)

@@ -1,137 +1,239 @@
-// tfkit._core: calls a module through our MEX host with numpy values, the interpreter lock
-// released while the module computes. The Python layer turns what the module printed into
-// exceptions and warnings.
-#include <pybind11/complex.h>
+// tfkit._core: a module call of the library over numpy values. The arguments' blocks are read
+// where numpy holds them, the call runs without the interpreter lock on a context of the C heap
+// (every block it leaves is given back when it returns) and FFTW, and its messages come back
+// as records: no text is printed or parsed.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
-#include <sched.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <complex>
+#include <cstdlib>
+#include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "mexhost.h"
+#include "arena.h"
+#include "arguments.h"
+#include "fftw_transforms.h"
+#include "fourier.h"
 
 namespace py = pybind11;
 
 namespace {
 
-typedef py::array_t<double, py::array::f_style | py::array::forcecast> RealArray;
-typedef py::array_t<std::complex<double>, py::array::f_style | py::array::forcecast> ComplexArray;
+typedef py::array_t<double, py::array::f_style> Doubles;
 
-// A str becomes a char row (UTF-16 code units, as the client holds text); a numpy array of
-// at most two dimensions a double matrix, complex when its dtype is.
-mexhost::Array to_argument(py::handle value)
+// One argument: a float64 array in Fortran order (a complex one as two of them), or a text.
+struct Arg {
+    const double* re = nullptr;
+    const double* im = nullptr;
+    std::string text;
+};
+
+const void* arg_real(const void* self) { return static_cast<const Arg*>(self)->re; }
+const void* arg_imag(const void* self) { return static_cast<const Arg*>(self)->im; }
+double arg_scalar(const void* self) { return static_cast<const Arg*>(self)->re[0]; }
+
+int arg_text(const void* self, char* buf, size_t len)
 {
-    mexhost::Array a;
-    if (py::isinstance<py::str>(value)) {
-        std::u16string text = value.cast<std::u16string>();
-        a.cls = mxCHAR_CLASS;
-        a.m = text.empty() ? 0 : 1;
-        a.n = text.size();
-        a.re.assign(text.begin(), text.end());
-        return a;
-    }
-    py::array arr = py::reinterpret_borrow<py::array>(value);
-    if (arr.ndim() > 2) throw py::value_error("arrays of more than two dimensions are not accepted");
-    a.m = arr.ndim() >= 1 ? static_cast<size_t>(arr.shape(0)) : 1;
-    a.n = arr.ndim() == 2 ? static_cast<size_t>(arr.shape(1)) : 1;
-    if (arr.dtype().kind() == 'c') {
-        ComplexArray c = ComplexArray::ensure(arr);
-        const std::complex<double>* p = c.data();
-        a.complex = true;
-        a.re.resize(a.m * a.n);
-        a.im.resize(a.m * a.n);
-        for (size_t i = 0; i < a.re.size(); ++i) {
-            a.re[i] = p[i].real();
-            a.im[i] = p[i].imag();
-        }
+    const std::string& t = static_cast<const Arg*>(self)->text;
+    if (t.size() + 1 > len) return 1;
+    std::memcpy(buf, t.c_str(), t.size() + 1);
+    return 0;
+}
+
+const ValueOps kOps = {arg_real, arg_imag, arg_scalar, arg_text};
+
+// A 2-D float64 array in Fortran order, as the Python layer hands it over.
+const double* doubles(py::handle h, size_t* rows, size_t* cols)
+{
+    py::array a = py::reinterpret_borrow<py::array>(h);
+    const int wanted = py::detail::npy_api::NPY_ARRAY_F_CONTIGUOUS_ | py::detail::npy_api::NPY_ARRAY_ALIGNED_;
+    if (!py::isinstance<Doubles>(a) || a.ndim() != 2 || (a.flags() & wanted) != wanted)
+        throw py::type_error("tfkit._core: expected aligned 2-D float64 arrays in Fortran order");
+    *rows = static_cast<size_t>(a.shape(0));
+    *cols = static_cast<size_t>(a.shape(1));
+    return static_cast<const double*>(a.data());
+}
+
+// An argument: str, a float64 array, or a (real, imaginary) pair of them.
+Value describe(py::handle h, Arg* arg)
+{
+    Value v = {kDoubleValue, 0, 0, 0, false, false, arg, &kOps};
+    if (py::isinstance<py::str>(h)) {
+        arg->text = h.cast<std::string>();
+        v.cls = kCharValue;
+        v.rows = arg->text.empty() ? 0 : 1;
+        v.cols = arg->text.size();
+    } else if (py::isinstance<py::tuple>(h)) {
+        py::tuple parts = py::reinterpret_borrow<py::tuple>(h);
+        size_t r2, c2;
+        arg->re = doubles(parts[0], &v.rows, &v.cols);
+        arg->im = doubles(parts[1], &r2, &c2);
+        if (r2 != v.rows || c2 != v.cols) throw py::type_error("tfkit._core: parts of different sizes");
+        v.complex = true;
     } else {
-        RealArray r = RealArray::ensure(arr);
-        a.re.assign(r.data(), r.data() + a.m * a.n);
+        arg->re = doubles(h, &v.rows, &v.cols);
     }
-    return a;
+    v.count = v.rows * v.cols;
+    return v;
 }
 
-py::array to_numpy(const mexhost::Array& v)
+// The outputs of a call: blocks of the C heap, handed to numpy as they are when the call has
+// succeeded, given back otherwise.
+struct Result {
+    size_t rows, cols;
+    double* re;
+    double* im;
+};
+
+struct Results {
+    Result made[4];
+    bool used[4];
+    void* slot;
+};
+
+void give(Result* r)
 {
-    std::vector<py::ssize_t> shape = {static_cast<py::ssize_t>(v.m), static_cast<py::ssize_t>(v.n)};
-    if (v.complex) {
-        ComplexArray out(shape);
-        std::complex<double>* p = out.mutable_data();
-        for (size_t i = 0; i < v.numel(); ++i)
-            p[i] = std::complex<double>(v.re.at(i), i < v.im.size() ? v.im[i] : 0.0);
-        return std::move(out);
+    std::free(r->re);
+    std::free(r->im);
+    r->re = r->im = nullptr;
+}
+
+void* make(void* self, size_t rows, size_t cols, bool complex, bool)
+{
+    Results* r = static_cast<Results*>(self);
+    int i = 0;
+    while (i < 4 && r->used[i]) ++i;
+    const size_t n = rows * cols;
+    if (i == 4 || (cols != 0 && rows > SIZE_MAX / sizeof(double) / cols)) return nullptr;
+    Result m = {rows, cols, static_cast<double*>(std::calloc(n ? n : 1, sizeof(double))), nullptr};
+    if (complex && m.re) m.im = static_cast<double*>(std::calloc(n ? n : 1, sizeof(double)));
+    if (!m.re || (complex && !m.im)) {
+        give(&m);
+        return nullptr;
     }
-    RealArray out(shape);
-    double* p = out.mutable_data();
-    for (size_t i = 0; i < v.numel(); ++i) p[i] = v.re.at(i);
-    return std::move(out);
+    r->made[i] = m;
+    r->used[i] = true;
+    return &r->made[i];
 }
 
-// Runs the call on a thread of its own whose working folder is `folder`, so that files a
-// module writes into its current folder land there, whatever the other threads do.
-// Returns 0 or the errno of the failure to get a private working folder.
-int call_in_folder(const mexhost::Module& mod, int nlhs, const std::vector<mexhost::Array>& in,
-                   const std::string& folder, mexhost::Result& r)
+double* real_part(void*, void* m) { return static_cast<Result*>(m)->re; }
+double* imag_part(void*, void* m) { return static_cast<Result*>(m)->im; }
+void* get(void* self, int slot) { return slot == 0 ? static_cast<Results*>(self)->slot : nullptr; }
+
+void put(void* self, int slot, void* m)
 {
-    int failure = 0;
-    std::thread worker([&] {
-        if (unshare(CLONE_FS) != 0 || chdir(folder.c_str()) != 0) {
-            failure = errno;
-            return;
-        }
-        r = mexhost::call(mod, nlhs, in);
-    });
-    worker.join();
-    return failure;
+    if (slot == 0) static_cast<Results*>(self)->slot = m;
 }
 
-// call(name, module folder, args, nlhs, working folder) ->
-//     (printed bytes, raised, error text, [output array or None per slot], [raised warning texts])
-// An empty working folder runs the call in the process's own.
-py::tuple call(const std::string& name, const std::string& dir, const py::list& args, int nlhs,
-               const std::string& folder)
+void destroy(void* self, void* m)
 {
-    std::vector<mexhost::Array> in;
-    for (py::handle a : args) in.push_back(to_argument(a));
-    mexhost::Result r;
-    int failure = 0;
+    Results* r = static_cast<Results*>(self);
+    give(static_cast<Result*>(m));
+    r->used[static_cast<Result*>(m) - r->made] = false;
+    if (r->slot == m) r->slot = nullptr;
+}
+
+// The messages of a call, in order.
+struct Said {
+    bool error;
+    std::string id, msg;
+};
+
+void note(void* self, const Message* m)
+{
+    static_cast<std::vector<Said>*>(self)->push_back(Said{tfkit::is_error(m->channel), m->id, m->msg});
+}
+
+ModuleCall module_call(const std::string& name)
+{
+    static const struct {
+        const char* name;
+        ModuleCall call;
+    } calls[] = {{"fenwid", fenwid_call}, {"nupe", nupe_call},   {"yeskel", yeskel_call},
+                 {"tarsel", tarsel_call}, {"hovat", hovat_call}, {"gindle4", gindle4_call},
+                 {"delfo", delfo_call},   {"modvane", modvane_call}, {"halvor", halvor_call}};
+    for (const auto& c : calls)
+        if (name == c.name) return c.call;
+    throw py::value_error("tfkit._core: no module " + name);
+}
+
+// A result block as a numpy array that owns it (*block is null once the array does).
+py::array owned(double** block, size_t rows, size_t cols)
+{
+    double* data = *block;
+    py::capsule owner(data, [](void* p) { std::free(p); });
+    *block = nullptr;
+    return Doubles({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(cols)}, data, owner);
+}
+
+// call(name, args, kernel_dump, threads, block_columns, whole_matrix) ->
+//     (output or None, [(is_error, id, message), ...])
+py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, int threads, size_t block_columns,
+               bool whole_matrix)
+{
+    const ModuleCall module = module_call(name);
+    std::vector<Arg> arg(args.size());
+    std::vector<Value> in(args.size());
+    for (size_t i = 0; i < args.size(); ++i) in[i] = describe(args[i], &arg[i]);
+
+    std::vector<Said> said;
+    Results results = {};
     {
         py::gil_scoped_release unlocked;
-        const mexhost::Module& mod = mexhost::load(name, dir);
-        if (folder.empty())
-            r = mexhost::call(mod, nlhs, in);
-        else
-            failure = call_in_folder(mod, nlhs, in, folder, r);
+        Arena arena = {heap_allocator(), nullptr};
+        Context ctx;
+        ctx.module = name.c_str();
+        ctx.alloc = arena_allocator(&arena);
+        ctx.reporter = Reporter{&said, note};
+        ctx.transforms = fftw_transforms();
+        ctx.settings = default_settings();
+        ctx.settings.kernel_dump = kernel_dump;
+        ctx.settings.threads = threads;
+        ctx.settings.block_columns = block_columns;
+        ctx.settings.whole_matrix = whole_matrix;
+        const Outputs outputs = {&results, make, real_part, imag_part, get, put, destroy};
+        module(Call{&ctx, &outputs, 1, static_cast<int>(in.size()), in.data()});
+        arena_release(&arena);
     }
-    if (failure) {
-        errno = failure;
-        PyErr_SetFromErrno(PyExc_OSError);
-        throw py::error_already_set();
+
+    bool failed = false;
+    py::list messages;
+    for (const Said& s : said) {
+        failed = failed || s.error;
+        messages.append(py::make_tuple(s.error, s.id, py::bytes(s.msg)));
     }
-    py::list outputs;
-    for (size_t i = 0; i < r.outputs.size(); ++i) {
-        if (r.assigned[i])
-            outputs.append(to_numpy(r.outputs[i]));
-        else
-            outputs.append(py::none());
+    Result* kept = failed ? nullptr : static_cast<Result*>(results.slot);
+    for (int i = 0; i < 4; ++i)
+        if (results.used[i] && &results.made[i] != kept) give(&results.made[i]);
+    py::object output = py::none();
+    if (!kept) return py::make_tuple(output, messages);
+    Result& r = *kept;
+    try {
+        if (!r.im) {
+            output = owned(&r.re, r.rows, r.cols);
+        } else {
+            py::array_t<std::complex<double>, py::array::f_style> z(
+                {static_cast<py::ssize_t>(r.rows), static_cast<py::ssize_t>(r.cols)});
+            std::complex<double>* p = z.mutable_data();
+            for (size_t k = 0; k < r.rows * r.cols; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
+            output = std::move(z);
+        }
+    } catch (...) {
+        give(&r);
+        throw;
     }
-    // Warnings the module raised through the client (TFKIT_ERRORS=raise in the environment).
-    py::list raised_warnings;
-    for (const mexhost::Warning& w : r.warnings) raised_warnings.append(py::bytes(w.msg));
-    return py::make_tuple(py::bytes(r.printed), r.raised, py::bytes(r.error), outputs, raised_warnings);
+    give(&r);
+    return py::make_tuple(output, messages);
 }
 
 }  // namespace
 
 PYBIND11_MODULE(_core, m)
 {
-    m.doc() = "Calls the toolbox's modules through its MEX host.";
-    m.def("call", &call, py::arg("name"), py::arg("dir"), py::arg("args"), py::arg("nlhs"),
-          py::arg("folder") = std::string());
+    m.doc() = "The toolbox's module calls over numpy values.";
+    m.def("call", &call, py::arg("name"), py::arg("args"), py::arg("kernel_dump") = false, py::arg("threads") = 0,
+          py::arg("block_columns") = 0, py::arg("whole_matrix") = false);
+    m.def("release_caches", [] { fft_release_cache(); },
+          "Releases the FFT's cached twiddle tables (up to 64 MiB; more after transforms above 2^21 points).");
 }

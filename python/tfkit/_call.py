@@ -1,28 +1,30 @@
-"""One call of a module through the host: numpy values in, what the module printed turned into
-exceptions and warnings, outputs shaped as numpy users expect."""
+"""One call of a module: numpy values in, the library's messages turned into exceptions and
+warnings, outputs shaped as numpy users expect."""
 import os
-import re
-import shutil
-import tempfile
-import threading
 import warnings
-from typing import Any, List, Optional, Sequence
+from typing import Any, Optional, Sequence, Tuple
 
 import numpy as np
 
 from . import _core
 from ._errors import TfkitError, TfkitWarning
 
-MODULE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "modules")
 
-# The frame's two message forms: "??? Error using ==> NAME<BEL>\nMSG.\n\n" and
-# "??? Warning ==> NAME\nMSG.\n\n"; the full stop after MSG is the frame's, not the module's.
-_MESSAGE = re.compile(r"\?\?\? (Error using|Warning) ==> [^\n]*\n(.*?)\.\n\n", re.S)
+def _doubles(arr: np.ndarray) -> np.ndarray:
+    """A 2-D float64 array in Fortran order, aligned: the array itself where it already is one."""
+    if arr.ndim == 0:
+        arr = arr.reshape(1, 1)
+    elif arr.ndim == 1:
+        arr = arr.reshape(-1, 1)
+    elif arr.ndim > 2:
+        raise ValueError("arrays of more than two dimensions are not accepted")
+    return np.require(arr, np.float64, ["F", "A"])
 
 
 def to_argument(value: Any) -> Any:
     """A Python value as the module sees it: str stays text; numbers, booleans and arrays of
-    any numeric dtype become double (complex when complex); a 1-D array is a column."""
+    any numeric dtype become double, a complex one as its (real, imaginary) parts; a 1-D array
+    is a column."""
     if isinstance(value, str):
         return value
     arr = np.asarray(value)
@@ -30,62 +32,31 @@ def to_argument(value: Any) -> Any:
         return str(arr)
     if arr.dtype.kind == "c":
         arr = arr.astype(np.complex128, copy=False)
-    elif arr.dtype.kind in "biuf":
-        arr = arr.astype(np.float64, copy=False)
-    else:
+        return (_doubles(arr.real), _doubles(arr.imag))
+    if arr.dtype.kind not in "biuf":
         raise TypeError(f"cannot pass a value of dtype {arr.dtype} to a module")
-    if arr.ndim == 0:
-        return arr.reshape(1, 1)
-    if arr.ndim == 1:
-        return arr.reshape(-1, 1)
-    if arr.ndim > 2:
-        raise ValueError("arrays of more than two dimensions are not accepted")
-    return arr
+    return _doubles(arr)
 
 
-def split_printed(printed: str):
-    """(errors, warnings, other text) in what a call printed."""
-    errors, warns, rest, pos = [], [], [], 0
-    for m in _MESSAGE.finditer(printed):
-        rest.append(printed[pos:m.start()])
-        (errors if m.group(1) == "Error using" else warns).append(m.group(2).strip())
-        pos = m.end()
-    rest.append(printed[pos:])
-    other = " ".join(t.strip() for t in rest if t.strip())
-    return errors, warns, other
-
-
-# Without per-thread working folders (a sandbox that refuses them), calls that need a private
-# folder take the process's own in turn.
-_folder_lock = threading.Lock()
-
-
-def _call_in_private_folder(name: str, args: List[Any]):
-    folder = tempfile.mkdtemp(prefix="tfkit-")
+def _count(name: str) -> int:
+    """A positive count from the environment variable name, or 0."""
     try:
-        try:
-            return _core.call(name, MODULE_DIR, args, 1, folder)
-        except OSError:
-            with _folder_lock:
-                here = os.getcwd()
-                os.chdir(folder)
-                try:
-                    return _core.call(name, MODULE_DIR, args, 1)
-                finally:
-                    os.chdir(here)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+        n = int(os.environ.get(name, ""))
+    except ValueError:
+        return 0
+    return n if n >= 1 else 0
 
 
-def _check_built(name: str) -> None:
-    # The host ends the process when a module cannot be loaded: a missing file is reported here.
-    if not os.path.exists(os.path.join(MODULE_DIR, name + ".so")):
-        raise ImportError(f"tfkit: the module {name} was not built into {MODULE_DIR}")
+def _settings() -> Tuple[int, int, bool]:
+    """(threads, block columns, whole matrix): the toolbox's switches from the environment,
+    read here, once per call, as the MEX modules read them."""
+    return (min(_count("TFKIT_THREADS"), 64), _count("TFKIT_BLOCK_COLUMNS"),
+            os.environ.get("TFKIT_WHOLE_MATRIX") == "1")
 
 
-def run(name: str, args: Sequence[Any], matrix: bool, private_folder: bool = False) -> np.ndarray:
+def run(name: str, args: Sequence[Any], matrix: bool, kernel_dump: bool = False) -> np.ndarray:
     """Calls module `name` with one output. `matrix`: the output is 2-D (else a 1-D vector).
-    `private_folder`: files the module writes to its current folder go to a temporary one."""
+    `kernel_dump`: halvor's mfk kernel writes check.txt into the current folder."""
     # Trailing None arguments are the optional ones left out.
     args = list(args)
     while args and args[-1] is None:
@@ -93,22 +64,24 @@ def run(name: str, args: Sequence[Any], matrix: bool, private_folder: bool = Fal
     if any(a is None for a in args):
         raise TypeError(f"{name}: an argument left out (None) cannot be followed by given ones")
     converted = [to_argument(a) for a in args]
-    _check_built(name)
-    if private_folder:
-        printed, raised, error, outputs, raised_warnings = _call_in_private_folder(name, converted)
-    else:
-        printed, raised, error, outputs, raised_warnings = _core.call(name, MODULE_DIR, converted, 1)
-    errors, warns, other = split_printed(printed.decode("latin-1"))
-    for w in warns + [w.decode("latin-1") for w in raised_warnings]:
-        warnings.warn(w, TfkitWarning, stacklevel=3)
-    if errors:
-        raise TfkitError(errors[0], name)
-    if raised:
-        raise TfkitError(error.decode("latin-1").strip(), name)
-    out: Optional[np.ndarray] = outputs[0]
-    if out is None or (out.size == 0 and other):
-        # A path that leaves no result: its notice, if it printed one, is the message.
-        raise TfkitError(other or f"{name} returned no output", name)
-    if other:
-        warnings.warn(other, TfkitWarning, stacklevel=3)
+    out: Optional[np.ndarray]
+    out, messages = _core.call(name, converted, kernel_dump, *_settings())
+    error = None
+    for is_error, _id, msg in messages:
+        # Without the blanks some texts begin or end with, as the command window's reader sees them.
+        text = msg.decode("latin-1").strip()
+        if not is_error:
+            warnings.warn(text, TfkitWarning, stacklevel=3)
+        elif error is None:
+            error = text  # the first error is the one the user needs
+    if error is not None:
+        raise TfkitError(error, name)
+    if out is None:
+        raise TfkitError(f"{name} returned no output", name)
     return out if matrix else out.reshape(-1, order="F")
+
+
+def release_caches() -> None:
+    """Hands back the FFT's cached twiddle tables (up to 64 MiB, and whatever transforms above
+    2^21 points left); they are rebuilt when next needed. Results do not change."""
+    _core.release_caches()

@@ -97,4 +97,4 @@ The 'mfk' kernel table is written to check.txt in the current folder only with
 kernel_dump=True; otherwise nothing is written.""", _MATRIX)
 def halvor(x: ArrayLike, kernel: str, c: Scalar, *params: ArrayLike,
            kernel_dump: bool = False) -> Real:
-    return run("halvor", (x, kernel, c) + params, matrix=True, private_folder=not kernel_dump)
+    return run("halvor", (x, kernel, c) + params, matrix=True, kernel_dump=kernel_dump)

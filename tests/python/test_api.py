@@ -122,25 +122,6 @@ def test_halvor_leaves_no_temporary_folder(tmp_path, monkeypatch):
     assert os.listdir(tmp_path) == []
 
 
-def test_halvor_without_per_thread_folders_still_writes_nothing(tmp_path, monkeypatch):
-    """Where the system refuses a thread its own working folder, the call takes the process's
-    folder in turn and still leaves the caller's folder untouched."""
-    from tfkit import _call
-
-    real = _call._core.call
-
-    def refusing(name, folder_of_modules, args, nlhs, folder=""):
-        if folder:
-            raise PermissionError(1, "Operation not permitted")
-        return real(name, folder_of_modules, args, nlhs)
-
-    expected = tfkit.halvor(*MFK)
-    monkeypatch.chdir(tmp_path)
-    monkeypatch.setattr(_call._core, "call", refusing)
-    assert np.array_equal(tfkit.halvor(*MFK), expected)
-    assert os.listdir(tmp_path) == [] and os.getcwd() == str(tmp_path)
-
-
 def test_docstrings_and_signatures():
     for name in ("fenwid", "nupe", "yeskel", "tarsel", "hovat", "gindle4", "delfo", "modvane",
                  "halvor"):

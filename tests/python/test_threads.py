@@ -63,7 +63,7 @@ def test_threads_give_the_serial_results():
 
 
 def test_a_call_lets_other_threads_run():
-    x = tfkit.fenwid("lin", 0.05, 0.45, 1024, 1)
+    x = tfkit.fenwid("lin", 0.05, 0.45, 2048, 1)
     start = time.perf_counter()
     tfkit.halvor(x, "ckd", 1, 0.1, 0.05)
     alone = time.perf_counter() - start
