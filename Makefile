@@ -20,7 +20,8 @@ deps-%:
 	bash scripts/deps $*
 
 build: deps-build
-	cmake -S . -B $(BUILD) -DTOOLBOX_HOST=OFF -DTOOLBOX_TESTS=OFF -DTOOLBOX_BENCH=OFF > /dev/null
+	cmake -S . -B $(BUILD) -DTOOLBOX_HOST=OFF -DTOOLBOX_LIBRARY=OFF -DTOOLBOX_TESTS=OFF \
+	  -DTOOLBOX_BENCH=OFF > /dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 # octave-cli ends every run with a harmless "ignoring const execution_exception" line: not shown.

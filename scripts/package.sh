@@ -36,6 +36,9 @@ done
 for d in $(printf '%s\n' $sources | xargs -n1 dirname | sort -u); do
   cp "$d"/*.h "$pkg/src/$d/" 2>/dev/null || true
 done
+# The library's records are those of its public header.
+mkdir -p "$pkg/src/libtfkit/include/tfkit"
+cp libtfkit/include/tfkit/tfkit.h "$pkg/src/libtfkit/include/tfkit/"
 
 # INDEX: the task groups of Contents.m (a heading is the comment line just above a group).
 {

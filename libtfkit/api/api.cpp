@@ -168,8 +168,20 @@ Status run(const Context& caller, const char* module, ModuleCall call, const Arg
     return done ? kDone : kFailed;
 }
 
-const char* const kLawNames[] = {"lin", "quad", "cubic", "hyp", "sin", "step"};
-const char* const kWindowNames[] = {"", "rect", "hann", "hamm", "bart"};
+// A name the module knows, or one it refuses (a value outside the enumeration).
+const char* law_name(Law law)
+{
+    static const char* const names[] = {"lin", "quad", "cubic", "hyp", "sin", "step"};
+    const unsigned i = static_cast<unsigned>(law);
+    return i < 6 ? names[i] : "";
+}
+
+const char* window_name(Window type)
+{
+    static const char* const names[] = {"", "rect", "hann", "hamm", "bart"};
+    const unsigned i = static_cast<unsigned>(type);
+    return i < 5 ? names[i] : "";
+}
 
 }  // namespace
 
@@ -198,7 +210,7 @@ void release(const Context& ctx, Matrix* m)
 Status fenwid(const Context& ctx, Law law, double a, double b, int n, bool real, double param, Matrix* out)
 {
     Args args;
-    args.text(kLawNames[static_cast<int>(law)]);
+    args.text(law_name(law));
     args.number(a);
     args.number(b);
     args.number(n);
@@ -271,7 +283,7 @@ Status modvane(const Context& ctx, Signal x, int step, int nfft, bool levin, int
     args.number(levin ? 1 : 0);
     if (type != Window::none) {
         args.number(window);
-        args.text(kWindowNames[static_cast<int>(type)]);
+        args.text(window_name(type));
     }
     return run(ctx, "modvane", modvane_call, args, out);
 }

@@ -7,19 +7,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace {
 
 // FFTW's planner is not thread-safe (its plans' execution is): plans are made and destroyed
 // under this lock. A process forked while another thread plans would find it held for ever, so
-// fork takes it first and both processes let it go.
+// fork takes it first; the parent lets it go and the child starts with a new one.
 std::mutex planner;
 
 void hold_planner() { planner.lock(); }
 void free_planner() { planner.unlock(); }
+void renew_planner() { new (&planner) std::mutex; }
 
 const bool fork_safe = [] {
-    pthread_atfork(hold_planner, free_planner, free_planner);
+    pthread_atfork(hold_planner, free_planner, renew_planner);
     return true;
 }();
 

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
+
+#include <pthread.h>
 
 #include "fft_kernels.h"
 #include "fourier.h"
@@ -61,6 +64,29 @@ struct StageCache {
 };
 
 StageCache stage_cache[2];
+
+// A process forked while another thread builds or trims a table would find that table's lock
+// held for ever: fork takes both locks first, the parent lets them go, and the child, whose one
+// thread is not the owner the locks recorded, starts with new ones.
+void hold_caches()
+{
+    for (StageCache& c : stage_cache) c.lock.lock();
+}
+
+void free_caches()
+{
+    for (StageCache& c : stage_cache) c.lock.unlock();
+}
+
+void renew_caches()
+{
+    for (StageCache& c : stage_cache) new (&c.lock) std::shared_mutex;
+}
+
+const bool fork_safe = [] {
+    pthread_atfork(hold_caches, free_caches, renew_caches);
+    return true;
+}();
 
 // Releases stages above `keep` of one direction; the caller holds its lock exclusively.
 void drop_stages(StageCache& c, int keep)
@@ -156,7 +182,11 @@ static void small_fft(Complex* x, Index n, double dir)
     for (Index k = 0; k < n; ++k) x[k] = dir == 1.0 ? work[k] : complex_scale(work[k], inv);
 }
 
-int fft(Complex* x, int log2n, double dir) { return fft_with(fft_best_isa(), x, log2n, dir); }
+int fft(Complex* x, int log2n, double dir)
+{
+    (void)fork_safe;
+    return fft_with(fft_best_isa(), x, log2n, dir);
+}
 
 int fft_with(FftIsa isa, Complex* x, int log2n, double dir)
 {

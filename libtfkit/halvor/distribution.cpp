@@ -161,33 +161,42 @@ TransformMatrix* next_block(const Context& ctx, ClientBlocks* b, size_t first, s
 // H(n, j) lands at j + n*P, its real part in hr and imaginary part in hi. A block that comes
 // back from the client with no imaginary part (a compact kernel leaves most lags at zero) is
 // marked in real_lags instead, and hi keeps nothing of it: most of hi then stays untouched.
-int lag_time_stage(const Context& ctx, const double* zr, const double* zi, int N, int P, const double* const* kernel, double* hr,
-                   double* hi, unsigned char* real_lags)
+// One block of lag_time_stage: columns first .. first+cols-1.
+int lag_time_block(const Context& ctx, const double* zr, const double* zi, int N, int P, const double* const* kernel,
+                   TransformMatrix* in, size_t first, size_t cols, double* hr, double* hi, unsigned char* real_lags)
 {
     const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
+    const int j = static_cast<int>(first), c = static_cast<int>(cols);
+    lag_columns(zr, zi, N, P, j, c, in->re, in->im);
+    TransformMatrix ambiguity, smoothed;
+    if (!transform(ctx, "fft", in, &ambiguity)) return 1;
+    weight(ambiguity.re, ambiguity.im, N, j, c, kernel);
+    const bool back = transform(ctx, "ifft", &ambiguity, &smoothed);
+    release(ctx, &ambiguity);
+    if (!back) return 1;
+    transpose_into(smoothed.re, n, cols, hr + first, p);
+    if (smoothed.im)
+        transpose_into(smoothed.im, n, cols, hi + first, p);
+    else
+        std::memset(real_lags + first, 1, cols);
+    release(ctx, &smoothed);
+    return 0;
+}
+
+int lag_time_stage(const Context& ctx, const double* zr, const double* zi, int N, int P, const double* const* kernel,
+                   double* hr, double* hi, unsigned char* real_lags)
+{
+    const size_t p = static_cast<size_t>(P);
     ClientBlocks blocks;
-    if (!open_blocks(ctx, &blocks, n, p)) return 1;
+    if (!open_blocks(ctx, &blocks, static_cast<size_t>(N), p)) return 1;
+    int status = 0;
     size_t cols = 0;
-    for (size_t first = 0; first < p; first += cols) {
+    for (size_t first = 0; status == 0 && first < p; first += cols) {
         TransformMatrix* in = next_block(ctx, &blocks, first, &cols);
-        if (!in) return 1;
-        const int j = static_cast<int>(first), c = static_cast<int>(cols);
-        lag_columns(zr, zi, N, P, j, c, in->re, in->im);
-        TransformMatrix ambiguity, smoothed;
-        if (!transform(ctx, "fft", in, &ambiguity)) return 1;
-        weight(ambiguity.re, ambiguity.im, N, j, c, kernel);
-        const bool back = transform(ctx, "ifft", &ambiguity, &smoothed);
-        release(ctx, &ambiguity);
-        if (!back) return 1;
-        transpose_into(smoothed.re, n, cols, hr + first, p);
-        if (smoothed.im)
-            transpose_into(smoothed.im, n, cols, hi + first, p);
-        else
-            std::memset(real_lags + first, 1, cols);
-        release(ctx, &smoothed);
+        status = in ? lag_time_block(ctx, zr, zi, N, P, kernel, in, first, cols, hr, hi, real_lags) : 1;
     }
     client_blocks_close(&blocks);
-    return 0;
+    return status;
 }
 
 // dst = the imaginary parts of cols columns of H from hi, zeros at the lags marked real. The
@@ -216,19 +225,26 @@ int frequency_stage(const Context& ctx, double* hr, const double* hi, const unsi
     const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
     ClientBlocks blocks;
     if (!open_blocks(ctx, &blocks, p, n)) return 1;
+    int status = 0;
     size_t cols = 0;
-    for (size_t first = 0; first < n; first += cols) {
+    for (size_t first = 0; status == 0 && first < n; first += cols) {
         TransformMatrix* in = next_block(ctx, &blocks, first, &cols);
-        if (!in) return 1;
+        if (!in) {
+            status = 1;
+            break;
+        }
         std::memcpy(in->re, hr + first * p, cols * p * sizeof(double));
         imaginary_columns(in->im, hi + first * p, p, cols, real_lags);
         TransformMatrix tfd;
-        if (!transform(ctx, "fft", in, &tfd)) return 1;
+        if (!transform(ctx, "fft", in, &tfd)) {
+            status = 1;
+            break;
+        }
         std::memcpy(hr + first * p, tfd.re, cols * p * sizeof(double));
         release(ctx, &tfd);
     }
     client_blocks_close(&blocks);
-    return 0;
+    return status;
 }
 
 }  // namespace

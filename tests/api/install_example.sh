@@ -40,7 +40,9 @@ grep -q "^tfkit_DIR:PATH=$prefix/" "$work/build/CMakeCache.txt" || fail "tfkit w
     fail "building the example failed"
 }
 
-libdirs=$(ls -d "$prefix"/lib* | tr '\n' ':')
+# The library's folder: lib, lib64 or a multiarch folder under lib, as the build was configured.
+libdirs=$(find "$prefix"/lib* -name 'libtfkit.so*' -exec dirname {} \; | sort -u | tr '\n' ':')
+[ -n "$libdirs" ] || fail "no shared library under $prefix"
 status=0
 LD_LIBRARY_PATH="$libdirs${LD_LIBRARY_PATH:-}" "$work/build/chirp_if" >"$work/out.txt" 2>"$work/err.txt" || status=$?
 if [ "$status" -ne 0 ]; then

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <climits>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -81,6 +79,8 @@ struct Owned {
 };
 
 using Call = std::function<Status(const Context&, Matrix*)>;
+// A call of the tables below: expr in terms of the context c and the result o.
+#define CALL(expr) [=](const Context& c, Matrix* o) { return expr; }
 
 std::vector<double> noise(size_t n, unsigned seed)
 {
@@ -92,7 +92,10 @@ std::vector<double> noise(size_t n, unsigned seed)
 }
 
 Signal real(const std::vector<double>& v) { return Signal{v.data(), nullptr, v.size()}; }
-Signal cplx(const std::vector<double>& re, const std::vector<double>& im) { return Signal{re.data(), im.data(), re.size()}; }
+Signal cplx(const std::vector<double>& re, const std::vector<double>& im)
+{
+    return Signal{re.data(), im.data(), re.size()};
+}
 const Signal kEmpty = {nullptr, nullptr, 0};
 
 // Signals shared by the tables below (built once, never changed).
@@ -129,6 +132,49 @@ const NaNTone& nan_tone() { static const NaNTone t; return t; }
 
 bool is_empty(const Matrix& m) { return m.rows == 0 && m.cols == 0 && m.re == nullptr && m.im == nullptr; }
 
+// An allocator that keeps account of its blocks and can refuse its k-th take.
+struct CountingAllocator {
+    std::mutex lock;
+    long takes = 0;
+    long fail_at = 0;  // 0: never
+    bool refused = false;
+    std::set<void*> live;
+    long bad_gives = 0;  // blocks given that were not live: double or foreign gives
+
+    void reset(long k)
+    {
+        takes = 0;
+        fail_at = k;
+        refused = false;
+        bad_gives = 0;
+    }
+    static void* take(void* self, size_t count, size_t size, int zeroed)
+    {
+        CountingAllocator* a = static_cast<CountingAllocator*>(self);
+        std::lock_guard<std::mutex> hold(a->lock);
+        if (++a->takes == a->fail_at) {
+            a->refused = true;
+            return nullptr;
+        }
+        if (size != 0 && count > SIZE_MAX / size) return nullptr;
+        const size_t bytes = count * size != 0 ? count * size : 1;
+        void* p = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+        if (p) a->live.insert(p);
+        return p;
+    }
+    static void give(void* self, void* p)
+    {
+        CountingAllocator* a = static_cast<CountingAllocator*>(self);
+        std::lock_guard<std::mutex> hold(a->lock);
+        if (a->live.erase(p) == 0) {
+            ++a->bad_gives;
+            return;
+        }
+        std::free(p);
+    }
+    tfkit::Allocator allocator() { return tfkit::Allocator{this, take, give}; }
+};
+
 // ---- errors
 
 struct ErrorCase {
@@ -146,83 +192,85 @@ std::vector<ErrorCase> error_cases()
     const double theta[] = {0}, D[] = {0.1}, E[] = {0.1};
     using namespace tfkit;
     return {
-        {"tarsel, empty signal", [=](const Context& c, Matrix* o) { return tarsel(c, kEmpty, 5, 1, 0, o); },
+        {"tarsel, empty signal", CALL(tarsel(c, kEmpty, 5, 1, 0, o)),
          "tfkit:tarsel:notVector", "Input must be a vector", "tarsel"},
-        {"tarsel, window 0", [=](const Context& c, Matrix* o) { return tarsel(c, x, 0, 1, 0, o); },
+        {"tarsel, window 0", CALL(tarsel(c, x, 0, 1, 0, o)),
          "tfkit:tarsel:windowNotPositive", "Window length must be greater than zero", "tarsel"},
-        {"tarsel, step 0", [=](const Context& c, Matrix* o) { return tarsel(c, x, 5, 0, 0, o); },
+        {"tarsel, step 0", CALL(tarsel(c, x, 5, 0, 0, o)),
          "tfkit:tarsel:stepNotPositive", "Time resolution must be greater than zero", "tarsel"},
-        {"tarsel, step past the end", [=](const Context& c, Matrix* o) { return tarsel(c, x, 5, 17, 0, o); },
+        {"tarsel, step past the end", CALL(tarsel(c, x, 5, 17, 0, o)),
          "tfkit:tarsel:stepTooLarge", "Time resolution must be no greater than signal length", "tarsel"},
-        {"tarsel, negative nfft", [=](const Context& c, Matrix* o) { return tarsel(c, x, 5, 1, -8, o); },
+        {"tarsel, negative nfft", CALL(tarsel(c, x, 5, 1, -8, o)),
          "tfkit:tarsel:fftLengthNotPositive", "FFT length must be greater than zero", "tarsel"},
-        {"tarsel, nfft beyond 2^30", [=](const Context& c, Matrix* o) { return tarsel(c, x, 5, 1, INT_MAX, o); },
+        {"tarsel, nfft beyond 2^30", CALL(tarsel(c, x, 5, 1, INT_MAX, o)),
          "tfkit:tarsel:fftLengthTooLarge", "FFT length must be no greater than 1073741824", "tarsel"},
-        {"hovat, negative window", [=](const Context& c, Matrix* o) { return hovat(c, x, -3, 1, 0, o); },
+        {"hovat, negative window", CALL(hovat(c, x, -3, 1, 0, o)),
          "tfkit:hovat:windowNotPositive", "Window length must be greater than zero", "hovat"},
-        {"hovat, one sample", [=](const Context& c, Matrix* o) { return hovat(c, one, 1, 1, 0, o); },
+        {"hovat, one sample", CALL(hovat(c, one, 1, 1, 0, o)),
          "tfkit:hovat:notVector", "Input must be a vector", "hovat"},
-        {"gindle4, negative step", [=](const Context& c, Matrix* o) { return gindle4(c, x, 5, -1, 0, o); },
+        {"gindle4, negative step", CALL(gindle4(c, x, 5, -1, 0, o)),
          "tfkit:gindle4:stepNotPositive", "Time resolution must be greater than zero", "gindle4"},
-        {"gindle4, negative nfft", [=](const Context& c, Matrix* o) { return gindle4(c, x, 5, 1, -1, o); },
+        {"gindle4, negative nfft", CALL(gindle4(c, x, 5, 1, -1, o)),
          "tfkit:gindle4:fftLengthNotPositive", "FFT length must be greater than zero", "gindle4"},
-        {"nupe, negative alpha", [=](const Context& c, Matrix* o) { return nupe(c, x, -0.5, o); },
+        {"nupe, negative alpha", CALL(nupe(c, x, -0.5, o)),
          "tfkit:nupe:alphaNegative", "Forgetting factor 'alpha' must be a non-negative scalar", "nupe"},
-        {"nupe, one sample", [=](const Context& c, Matrix* o) { return nupe(c, one, 0.5, o); },
+        {"nupe, one sample", CALL(nupe(c, one, 0.5, o)),
          "tfkit:nupe:notVector", "Input must be a vector", "nupe"},
-        {"yeskel, negative mu", [=](const Context& c, Matrix* o) { return yeskel(c, x, -1, o); },
+        {"yeskel, negative mu", CALL(yeskel(c, x, -1, o)),
          "tfkit:yeskel:muNegative", "Forgetting factor 'mu' must be a non-negative scalar", "yeskel"},
-        {"yeskel, empty signal", [=](const Context& c, Matrix* o) { return yeskel(c, kEmpty, 0.1, o); },
+        {"yeskel, empty signal", CALL(yeskel(c, kEmpty, 0.1, o)),
          "tfkit:yeskel:notVector", "Input must be a vector", "yeskel"},
-        {"fenwid, no samples", [=](const Context& c, Matrix* o) { return fenwid(c, Law::lin, 0.1, 0.2, 0, true, 0, o); },
+        {"fenwid, no samples", CALL(fenwid(c, Law::lin, 0.1, 0.2, 0, true, 0, o)),
          "tfkit:fenwid:lengthNotPositive", "Number of samples must be greater than zero", "fenwid"},
-        {"fenwid, negative length",
-         [=](const Context& c, Matrix* o) { return fenwid(c, Law::quad, 0.1, 0.2, -5, false, 0, o); },
+        {"fenwid, negative length", CALL(fenwid(c, Law::quad, 0.1, 0.2, -5, false, 0, o)),
          "tfkit:fenwid:lengthNotPositive", "Number of samples must be greater than zero", "fenwid"},
-        {"fenwid, one step", [=](const Context& c, Matrix* o) { return fenwid(c, Law::step, 0.1, 0.2, 64, true, 1, o); },
+        {"fenwid, one step", CALL(fenwid(c, Law::step, 0.1, 0.2, 64, true, 1, o)),
          "tfkit:fenwid:stepCountTooSmall", "Number of frequency steps must be greater than or equal to two", "fenwid"},
         // delfo reports under the routine name Amb, with texts of its own.
-        {"delfo, empty signal", [=](const Context& c, Matrix* o) { return delfo(c, kEmpty, 1, 5, o); },
+        {"delfo, empty signal", CALL(delfo(c, kEmpty, 1, 5, o)),
          "tfkit:delfo:signalNotVector", "Input signal must\tbe a vector", "Amb"},
-        {"delfo, lag step 0", [=](const Context& c, Matrix* o) { return delfo(c, x, 0, 5, o); },
+        {"delfo, lag step 0", CALL(delfo(c, x, 0, 5, o)),
          "tfkit:delfo:lagStepNotPositive", "lag resolution must be greater than zero", "Amb"},
-        {"delfo, no rows", [=](const Context& c, Matrix* o) { return delfo(c, x, 1, 0, o); },
+        {"delfo, no rows", CALL(delfo(c, x, 1, 0, o)),
          "tfkit:delfo:windowRowsNotPositive", "window length  must be greater than zero", "Amb"},
-        {"modvane, empty signal",
-         [=](const Context& c, Matrix* o) { return modvane(c, kEmpty, 1, 0, false, 0, Window::none, o); },
+        {"modvane, empty signal", CALL(modvane(c, kEmpty, 1, 0, false, 0, Window::none, o)),
          "tfkit:modvane:notVector", "Input must be a vector", "modvane"},
-        {"modvane, step 0", [=](const Context& c, Matrix* o) { return modvane(c, x, 0, 16, false, 0, Window::none, o); },
+        {"modvane, step 0", CALL(modvane(c, x, 0, 16, false, 0, Window::none, o)),
          "tfkit:modvane:stepLengthNotPositive", "Time resolution length must be greater than zero", "modvane"},
-        {"modvane, negative nfft",
-         [=](const Context& c, Matrix* o) { return modvane(c, x, 1, -4, true, 0, Window::none, o); },
+        {"modvane, negative nfft", CALL(modvane(c, x, 1, -4, true, 0, Window::none, o)),
          "tfkit:modvane:fftLengthNotPositive", "FFT length must be greater than zero", "modvane"},
-        {"modvane, nfft beyond 2^30",
-         [=](const Context& c, Matrix* o) { return modvane(c, x, 1, INT_MAX, true, 0, Window::none, o); },
+        {"modvane, nfft beyond 2^30", CALL(modvane(c, x, 1, INT_MAX, true, 0, Window::none, o)),
          "tfkit:modvane:fftLengthTooLarge", "FFT length must be no greater than 1073741824", "modvane"},
         // The output exists by the time the smoothing window is read: it must not leak.
-        {"modvane, smoothing window 0",
-         [=](const Context& c, Matrix* o) { return modvane(c, x, 1, 16, false, 0, Window::rect, o); },
+        {"modvane, smoothing window 0", CALL(modvane(c, x, 1, 16, false, 0, Window::rect, o)),
          "tfkit:modvane:windowNotPositive", "Window length must be greater than zero", "modvane"},
         // halvor reports under the routine name Compacttfd.
-        {"halvor csk, empty signal", [=](const Context& c, Matrix* o) { return halvor_csk(c, kEmpty, 1, 0.1, o); },
+        {"halvor csk, empty signal", CALL(halvor_csk(c, kEmpty, 1, 0.1, o)),
          "tfkit:halvor:notVector", "Input must be a vector", "Compacttfd"},
-        {"halvor mfk, empty signal",
-         [=](const Context& c, Matrix* o) { return halvor_mfk(c, kEmpty, 1, theta, D, E, 1, o); },
+        {"halvor mfk, empty signal", CALL(halvor_mfk(c, kEmpty, 1, theta, D, E, 1, o)),
          "tfkit:halvor:notVector", "Input must be a vector", "Compacttfd"},
     };
 }
 
+// Each case ends with kFailed, no result, nothing left of the memory it took, and one error.
 TEST(ApiErrors, EachEndsTheCallWithOneErrorAndNoResult)
 {
     double junk[2] = {1, 2};
     for (const ErrorCase& c : error_cases()) {
         SCOPED_TRACE(c.what);
         Log log;
-        const Context ctx = tfkit::heap_context(log.reporter());
+        CountingAllocator alloc;
+        Context ctx = tfkit::heap_context(log.reporter());
+        ctx.alloc = alloc.allocator();
         Matrix out = {3, 4, junk, junk + 1};  // whatever the caller's variable held
         EXPECT_EQ(c.call(ctx, &out), kFailed);
         EXPECT_TRUE(is_empty(out)) << out.rows << "x" << out.cols;
-        ASSERT_EQ(log.notes.size(), 1u) << log.dump();
+        EXPECT_EQ(alloc.live.size(), 0u) << "blocks left by a failed call";
+        EXPECT_EQ(alloc.bad_gives, 0);
+        if (log.notes.size() != 1) {
+            ADD_FAILURE() << "want one message, got:\n" << log.dump();
+            continue;
+        }
         const Note& n = log.notes[0];
         EXPECT_TRUE(tfkit::is_error(n.channel)) << n.channel;
         EXPECT_EQ(n.id, c.id);
@@ -263,39 +311,37 @@ std::vector<WarningCase> warning_cases()
     const char* const kNanSignal = "Signal holds 1 NaN or Inf samples; the result may hold NaN";
     return {
         // tarsel cuts a window longer than an even signal to the largest odd length below it.
-        {"tarsel, window longer than the signal", [=](const Context& c, Matrix* o) { return tarsel(c, x, 40, 1, 0, o); },
+        {"tarsel, window longer than the signal", CALL(tarsel(c, x, 40, 1, 0, o)),
          {"tfkit:tarsel:windowTruncated"}, "tarsel", kTruncated,
-         [=](const Context& c, Matrix* o) { return tarsel(c, x, 15, 1, 0, o); }},
-        {"hovat, window longer than the signal", [=](const Context& c, Matrix* o) { return hovat(c, x, 40, 2, 0, o); },
+         CALL(tarsel(c, x, 15, 1, 0, o))},
+        {"hovat, window longer than the signal", CALL(hovat(c, x, 40, 2, 0, o)),
          {"tfkit:hovat:windowTruncated"}, "hovat", kTruncated,
-         [=](const Context& c, Matrix* o) { return hovat(c, x, 16, 2, 0, o); }},
-        {"gindle4, window longer than the signal",
-         [=](const Context& c, Matrix* o) { return gindle4(c, x, 40, 2, 0, o); }, {"tfkit:gindle4:windowTruncated"},
-         "gindle4", kTruncated, [=](const Context& c, Matrix* o) { return gindle4(c, x, 16, 2, 0, o); }},
-        {"modvane, even window", [=](const Context& c, Matrix* o) { return modvane(c, x, 1, 16, false, 8, Window::rect, o); },
+         CALL(hovat(c, x, 16, 2, 0, o))},
+        {"gindle4, window longer than the signal", CALL(gindle4(c, x, 40, 2, 0, o)), {"tfkit:gindle4:windowTruncated"},
+         "gindle4", kTruncated, CALL(gindle4(c, x, 16, 2, 0, o))},
+        {"modvane, even window", CALL(modvane(c, x, 1, 16, false, 8, Window::rect, o)),
          {"tfkit:modvane:windowMadeOdd"}, "modvane", kOdd,
-         [=](const Context& c, Matrix* o) { return modvane(c, x, 1, 16, false, 7, Window::rect, o); }},
-        {"modvane, window cut to an even signal, then made odd",
-         [=](const Context& c, Matrix* o) { return modvane(c, x, 2, 0, true, 40, Window::hann, o); },
+         CALL(modvane(c, x, 1, 16, false, 7, Window::rect, o))},
+        {"modvane, window cut to an even signal, then made odd", CALL(modvane(c, x, 2, 0, true, 40, Window::hann, o)),
          {"tfkit:modvane:windowTruncated", "tfkit:modvane:windowMadeOdd"}, "modvane", kOdd,
-         [=](const Context& c, Matrix* o) { return modvane(c, x, 2, 0, true, 15, Window::hann, o); }},
+         CALL(modvane(c, x, 2, 0, true, 15, Window::hann, o))},
         // A NaN sample: the peak estimators count their NaN estimates, the others the samples.
-        {"tarsel, NaN sample", [=](const Context& c, Matrix* o) { return tarsel(c, z, 9, 4, 0, o); },
+        {"tarsel, NaN sample", CALL(tarsel(c, z, 9, 4, 0, o)),
          {"tfkit:tarsel:nonFiniteEstimates"}, "tarsel",
          "3 of 16 estimates have a NaN or Inf sample in their window and are NaN", nullptr},
-        {"hovat, NaN sample", [=](const Context& c, Matrix* o) { return hovat(c, z, 9, 4, 0, o); },
+        {"hovat, NaN sample", CALL(hovat(c, z, 9, 4, 0, o)),
          {"tfkit:hovat:nonFiniteEstimates"}, "hovat", nullptr, nullptr},
-        {"gindle4, NaN sample", [=](const Context& c, Matrix* o) { return gindle4(c, z, 9, 4, 0, o); },
+        {"gindle4, NaN sample", CALL(gindle4(c, z, 9, 4, 0, o)),
          {"tfkit:gindle4:nonFiniteSignal"}, "gindle4", kNanSignal, nullptr},
-        {"nupe, NaN sample", [=](const Context& c, Matrix* o) { return nupe(c, z, 0.5, o); },
+        {"nupe, NaN sample", CALL(nupe(c, z, 0.5, o)),
          {"tfkit:nupe:nonFiniteSignal"}, "nupe", kNanSignal, nullptr},
-        {"yeskel, NaN sample of a real signal", [=](const Context& c, Matrix* o) { return yeskel(c, zr, 0.1, o); },
+        {"yeskel, NaN sample of a real signal", CALL(yeskel(c, zr, 0.1, o)),
          {"tfkit:yeskel:nonFiniteSignal"}, "yeskel", kNanSignal, nullptr},
-        {"delfo, NaN sample", [=](const Context& c, Matrix* o) { return delfo(c, z, 1, 9, o); },
+        {"delfo, NaN sample", CALL(delfo(c, z, 1, 9, o)),
          {"tfkit:delfo:nonFiniteSignal"}, "Amb", kNanSignal, nullptr},
-        {"modvane, NaN sample", [=](const Context& c, Matrix* o) { return modvane(c, z, 4, 0, false, 0, Window::none, o); },
+        {"modvane, NaN sample", CALL(modvane(c, z, 4, 0, false, 0, Window::none, o)),
          {"tfkit:modvane:nonFiniteSignal"}, "modvane", kNanSignal, nullptr},
-        {"halvor, NaN sample", [=](const Context& c, Matrix* o) { return halvor_ckd(c, zr, 1, 0.1, 0.1, o); },
+        {"halvor, NaN sample", CALL(halvor_ckd(c, zr, 1, 0.1, 0.1, o)),
          {"tfkit:halvor:nonFiniteSignal"}, "Compacttfd", kNanSignal, nullptr},
     };
 }
@@ -307,16 +353,20 @@ TEST(ApiWarnings, ReachTheReporterAndTheCallGoesOn)
         Log log;
         const Context ctx = tfkit::heap_context(log.reporter());
         Owned out(ctx);
-        ASSERT_EQ(c.call(ctx, &out.m), kDone) << log.dump();
+        if (c.call(ctx, &out.m) != kDone || log.notes.size() != c.ids.size()) {
+            ADD_FAILURE() << "want kDone and " << c.ids.size() << " warnings, got:\n" << log.dump();
+            continue;
+        }
         EXPECT_NE(out.m.re, nullptr);
-        ASSERT_EQ(log.notes.size(), c.ids.size()) << log.dump();
         for (size_t i = 0; i < c.ids.size(); ++i) {
             const Note& n = log.notes[i];
             EXPECT_FALSE(tfkit::is_error(n.channel)) << n.id;
             EXPECT_EQ(n.id, c.ids[i]);
             EXPECT_EQ(n.routine, c.routine);
         }
-        if (c.msg) EXPECT_EQ(log.notes.back().msg, c.msg);
+        if (c.msg) {
+            EXPECT_EQ(log.notes.back().msg, c.msg);
+        }
         if (c.same_as) {
             Log quiet;
             const Context qctx = tfkit::heap_context(quiet.reporter());
@@ -337,10 +387,11 @@ TEST(ApiWarnings, NaNSampleSparesTheEstimatesThatDoNotReachIt)
     ASSERT_EQ(f.m.rows, 16u);
     for (size_t i = 1; i < 16; ++i) {
         const long t = 4 * static_cast<long>(i);
-        if (std::labs(t - 40) <= 4)
+        if (std::labs(t - 40) <= 4) {
             EXPECT_TRUE(std::isnan(f.m.re[i])) << "sample " << t;
-        else if (t < 63)
+        } else {
             EXPECT_NEAR(f.m.re[i], 0.2, 1.0 / 32) << "sample " << t;
+        }
     }
 }
 
@@ -405,7 +456,9 @@ TEST(ApiValues, EstimatorsTrackALinearChirp)
         ASSERT_EQ(f.m.rows, 128u);
         for (size_t i = 0; i < f.m.rows; ++i) {
             const double t = 4.0 * static_cast<double>(i);
-            if (inside(t)) EXPECT_NEAR(f.m.re[i], law(t), 1.0 / 256) << "sample " << t;
+            if (inside(t)) {
+                EXPECT_NEAR(f.m.re[i], law(t), 1.0 / 256) << "sample " << t;
+            }
         }
     }
     {
@@ -416,7 +469,9 @@ TEST(ApiValues, EstimatorsTrackALinearChirp)
         EXPECT_EQ(f.m.re[127], 0.0);  // the last segment lies past the end
         for (size_t i = 0; i + 1 < f.m.rows; ++i) {
             const double t = 4.0 * static_cast<double>(i + 1) - 0.5;
-            if (inside(t)) EXPECT_NEAR(f.m.re[i], law(t), 1.0 / 128) << "sample " << t;
+            if (inside(t)) {
+                EXPECT_NEAR(f.m.re[i], law(t), 1.0 / 128) << "sample " << t;
+            }
         }
     }
     // On the analytic chirp nupe's estimate is the law 0.5 + alpha/(1-alpha) samples late.
@@ -444,29 +499,29 @@ TEST(ApiValues, ShapesAreAsDocumented)
     const Signal z = cplx(noise100(), noise100());
     const double theta[] = {0, 45}, D[] = {0.1, 0.2}, E[] = {0.05, 0.1};
     const ShapeCase cases[] = {
-        {"fenwid real", [](const Context& c, Matrix* o) { return fenwid(c, Law::cubic, 0.1, 0.3, 100, true, 0, o); }, 100, 1, false},
-        {"fenwid analytic", [](const Context& c, Matrix* o) { return fenwid(c, Law::step, 0.1, 0.3, 100, false, 4, o); }, 100, 1, true},
-        {"nupe", [=](const Context& c, Matrix* o) { return nupe(c, x, 0.9, o); }, 100, 1, false},
-        {"yeskel", [=](const Context& c, Matrix* o) { return yeskel(c, z, 0.01, o); }, 100, 1, false},
-        {"tarsel, ceil(100/7)", [=](const Context& c, Matrix* o) { return tarsel(c, x, 20, 7, 0, o); }, 15, 1, false},
-        {"hovat, ceil(100/7)", [=](const Context& c, Matrix* o) { return hovat(c, z, 20, 7, 0, o); }, 15, 1, false},
-        {"gindle4, NFFT 32 from the window", [=](const Context& c, Matrix* o) { return gindle4(c, x, 20, 7, 0, o); }, 64, 15, false},
-        {"gindle4, NFFT 64 from nfft 40", [=](const Context& c, Matrix* o) { return gindle4(c, z, 20, 7, 40, o); }, 128, 15, false},
-        {"delfo", [=](const Context& c, Matrix* o) { return delfo(c, x, 2, 9, o); }, 9, 128, true},
-        {"modvane levin, NFFT 64 of 100 samples", [=](const Context& c, Matrix* o) { return modvane(c, x, 3, 64, true, 0, Window::none, o); }, 33, 22, false},
-        {"modvane, NFFT 128 from n", [=](const Context& c, Matrix* o) { return modvane(c, z, 3, 0, false, 0, Window::none, o); }, 65, 34, true},
-        {"modvane smoothed", [=](const Context& c, Matrix* o) { return modvane(c, x, 4, 64, false, 15, Window::hamm, o); }, 33, 16, true},
-        {"modvane levin smoothed", [=](const Context& c, Matrix* o) { return modvane(c, x, 4, 64, true, 15, Window::bart, o); }, 33, 16, false},
-        {"halvor csk", [=](const Context& c, Matrix* o) { return halvor_csk(c, x, 1, 0.2, o); }, 128, 100, false},
-        {"halvor ckd of a complex signal", [=](const Context& c, Matrix* o) { return halvor_ckd(c, z, 1, 0.1, 0.05, o); }, 128, 100, false},
-        {"halvor mfk", [=](const Context& c, Matrix* o) { return halvor_mfk(c, x, 1, theta, D, E, 2, o); }, 128, 100, false},
+        {"fenwid real", CALL(fenwid(c, Law::cubic, 0.1, 0.3, 100, true, 0, o)), 100, 1, false},
+        {"fenwid analytic", CALL(fenwid(c, Law::step, 0.1, 0.3, 100, false, 4, o)), 100, 1, true},
+        {"nupe", CALL(nupe(c, x, 0.9, o)), 100, 1, false},
+        {"yeskel", CALL(yeskel(c, z, 0.01, o)), 100, 1, false},
+        {"tarsel, ceil(100/7)", CALL(tarsel(c, x, 20, 7, 0, o)), 15, 1, false},
+        {"hovat, ceil(100/7)", CALL(hovat(c, z, 20, 7, 0, o)), 15, 1, false},
+        {"gindle4, NFFT 32 from the window", CALL(gindle4(c, x, 20, 7, 0, o)), 64, 15, false},
+        {"gindle4, NFFT 64 from nfft 40", CALL(gindle4(c, z, 20, 7, 40, o)), 128, 15, false},
+        {"delfo", CALL(delfo(c, x, 2, 9, o)), 9, 128, true},
+        {"modvane levin, NFFT 64 of 100 samples", CALL(modvane(c, x, 3, 64, true, 0, Window::none, o)), 33, 22, false},
+        {"modvane, NFFT 128 from n", CALL(modvane(c, z, 3, 0, false, 0, Window::none, o)), 65, 34, true},
+        {"modvane smoothed", CALL(modvane(c, x, 4, 64, false, 15, Window::hamm, o)), 33, 16, true},
+        {"modvane levin smoothed", CALL(modvane(c, x, 4, 64, true, 15, Window::bart, o)), 33, 16, false},
+        {"halvor csk", CALL(halvor_csk(c, x, 1, 0.2, o)), 128, 100, false},
+        {"halvor ckd of a complex signal", CALL(halvor_ckd(c, z, 1, 0.1, 0.05, o)), 128, 100, false},
+        {"halvor mfk", CALL(halvor_mfk(c, x, 1, theta, D, E, 2, o)), 128, 100, false},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.what);
         Log log;
         const Context ctx = tfkit::heap_context(log.reporter());
         Owned out(ctx);
-        ASSERT_EQ(c.call(ctx, &out.m), kDone) << log.dump();
+        EXPECT_EQ(c.call(ctx, &out.m), kDone);
         EXPECT_EQ(log.notes.size(), 0u) << log.dump();
         EXPECT_EQ(out.m.rows, c.rows);
         EXPECT_EQ(out.m.cols, c.cols);
@@ -487,49 +542,6 @@ TEST(ApiValues, HalvorReadsTheRealPartOnly)
 
 // ---- memory
 
-// An allocator that keeps account of its blocks and can refuse its k-th take.
-struct CountingAllocator {
-    std::mutex lock;
-    long takes = 0;
-    long fail_at = 0;  // 0: never
-    bool refused = false;
-    std::set<void*> live;
-    long bad_gives = 0;  // blocks given that were not live: double or foreign gives
-
-    void reset(long k)
-    {
-        takes = 0;
-        fail_at = k;
-        refused = false;
-        bad_gives = 0;
-    }
-    static void* take(void* self, size_t count, size_t size, int zeroed)
-    {
-        CountingAllocator* a = static_cast<CountingAllocator*>(self);
-        std::lock_guard<std::mutex> hold(a->lock);
-        if (++a->takes == a->fail_at) {
-            a->refused = true;
-            return nullptr;
-        }
-        if (size != 0 && count > SIZE_MAX / size) return nullptr;
-        const size_t bytes = count * size ? count * size : 1;
-        void* p = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
-        if (p) a->live.insert(p);
-        return p;
-    }
-    static void give(void* self, void* p)
-    {
-        CountingAllocator* a = static_cast<CountingAllocator*>(self);
-        std::lock_guard<std::mutex> hold(a->lock);
-        if (a->live.erase(p) == 0) {
-            ++a->bad_gives;
-            return;
-        }
-        std::free(p);
-    }
-    tfkit::Allocator allocator() { return tfkit::Allocator{this, take, give}; }
-};
-
 struct NamedCall {
     const char* what;
     Call call;
@@ -544,36 +556,117 @@ std::vector<NamedCall> module_calls()
     const Signal z = cplx(noise40(), noise40i());
     static const double theta[] = {0, 30}, D[] = {0.1, 0.2}, E[] = {0.2, 0.05};
     return {
-        {"fenwid", [](const Context& c, Matrix* o) { return fenwid(c, Law::hyp, 0.1, 0.3, 40, false, 0, o); }},
-        {"nupe", [=](const Context& c, Matrix* o) { return nupe(c, x, 0.7, o); }},
-        {"yeskel", [=](const Context& c, Matrix* o) { return yeskel(c, x, 0.05, o); }},
-        {"tarsel", [=](const Context& c, Matrix* o) { return tarsel(c, x, 9, 3, 0, o); }},
-        {"hovat", [=](const Context& c, Matrix* o) { return hovat(c, x, 9, 3, 16, o); }},
-        {"gindle4", [=](const Context& c, Matrix* o) { return gindle4(c, x, 9, 3, 0, o); }},
-        {"delfo", [=](const Context& c, Matrix* o) { return delfo(c, z, 1, 9, o); }},
-        {"modvane", [=](const Context& c, Matrix* o) { return modvane(c, x, 2, 0, false, 0, Window::none, o); }},
-        {"modvane smoothed", [=](const Context& c, Matrix* o) { return modvane(c, z, 2, 32, true, 9, Window::hann, o); }},
-        {"halvor csk", [=](const Context& c, Matrix* o) { return halvor_csk(c, x, 1, 0.2, o); }},
-        {"halvor ckd", [=](const Context& c, Matrix* o) { return halvor_ckd(c, x, 1, 0.1, 0.05, o); }},
-        {"halvor mfk", [=](const Context& c, Matrix* o) { return halvor_mfk(c, x, 1, theta, D, E, 2, o); }},
+        {"fenwid", CALL(fenwid(c, Law::hyp, 0.1, 0.3, 40, false, 0, o))},
+        {"nupe", CALL(nupe(c, x, 0.7, o))},
+        {"yeskel", CALL(yeskel(c, x, 0.05, o))},
+        {"tarsel", CALL(tarsel(c, x, 9, 3, 0, o))},
+        {"hovat", CALL(hovat(c, x, 9, 3, 16, o))},
+        {"gindle4", CALL(gindle4(c, x, 9, 3, 0, o))},
+        {"delfo", CALL(delfo(c, z, 1, 9, o))},
+        {"modvane", CALL(modvane(c, x, 2, 0, false, 0, Window::none, o))},
+        {"modvane smoothed", CALL(modvane(c, z, 2, 32, true, 9, Window::hann, o))},
+        {"halvor csk", CALL(halvor_csk(c, x, 1, 0.2, o))},
+        {"halvor ckd", CALL(halvor_ckd(c, x, 1, 0.1, 0.05, o))},
+        {"halvor mfk", CALL(halvor_mfk(c, x, 1, theta, D, E, 2, o))},
     };
 }
 
-// Refusing each take in turn: the call fails with an error and no result, or completes; either
-// way every block it took is given back once, the result's by release.
+// The column transforms of heap_context, refusing their k-th operation, with an account of the
+// matrices they made and destroyed.
+struct FailingTransforms {
+    tfkit::ColumnTransforms base;
+    std::mutex lock;
+    long ops = 0;
+    long fail_at = 0;
+    bool refused = false;
+    std::set<void*> live;
+    long bad_destroys = 0;
+
+    void reset(long k)
+    {
+        ops = 0;
+        fail_at = k;
+        refused = false;
+        bad_destroys = 0;
+    }
+    bool refuse()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        const bool now = ++ops == fail_at;
+        refused = refused || now;
+        return now;
+    }
+    void made(void* handle)
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        live.insert(handle);
+    }
+    static int reserve(void* self, size_t bytes)
+    {
+        FailingTransforms* t = static_cast<FailingTransforms*>(self);
+        return t->refuse() ? 1 : t->base.reserve(t->base.self, bytes);
+    }
+    static int create(void* self, size_t rows, size_t cols, tfkit::TransformMatrix* m)
+    {
+        FailingTransforms* t = static_cast<FailingTransforms*>(self);
+        if (t->refuse()) return 1;
+        const int r = t->base.create(t->base.self, rows, cols, m);
+        if (r == 0) t->made(m->handle);
+        return r;
+    }
+    static int apply(void* self, const char* name, const tfkit::TransformMatrix* in, tfkit::TransformMatrix* out)
+    {
+        FailingTransforms* t = static_cast<FailingTransforms*>(self);
+        if (t->refuse()) return 1;
+        const int r = t->base.apply(t->base.self, name, in, out);
+        if (r == 0) t->made(out->handle);
+        return r;
+    }
+    static void destroy(void* self, tfkit::TransformMatrix* m)
+    {
+        FailingTransforms* t = static_cast<FailingTransforms*>(self);
+        {
+            std::lock_guard<std::mutex> hold(t->lock);
+            if (t->live.erase(m->handle) == 0) {
+                ++t->bad_destroys;
+                return;
+            }
+        }
+        t->base.destroy(t->base.self, m);
+    }
+    tfkit::ColumnTransforms transforms() { return tfkit::ColumnTransforms{this, reserve, create, apply, destroy}; }
+};
+
+// A call with a refusal armed: a failure must come from the refusal, with an error and no
+// result; a success (the refusal not reached, or absorbed) must give the reference bits.
+void expect_clean_outcome(Status s, const Matrix& out, const Log& log, bool refused, const Matrix& want)
+{
+    if (s == kFailed) {
+        EXPECT_TRUE(refused) << "failed without a refusal: " << log.dump();
+        EXPECT_TRUE(is_empty(out));
+        EXPECT_GE(log.errors(), 1) << "a failed call must say why";
+    } else {
+        EXPECT_EQ(s, kDone);
+        EXPECT_EQ(log.errors(), 0) << log.dump();
+        EXPECT_TRUE(same_bits(out, want));
+    }
+}
+
+// Refusing each take in turn, from the first until the call needs no more: whatever the
+// outcome, every block taken is given back once (the result's by release).
 TEST(ApiMemory, EveryRefusedTakeEndsCleanAndNothingLeaks)
 {
     for (const NamedCall& c : module_calls()) {
         SCOPED_TRACE(c.what);
-        CountingAllocator alloc;
-        Log ref_log;
-        Context ref_ctx = tfkit::heap_context(ref_log.reporter());
+        Context ref_ctx = tfkit::heap_context();
         ref_ctx.settings.threads = 1;
         Owned want(ref_ctx);
-        ASSERT_EQ(c.call(ref_ctx, &want.m), kDone) << ref_log.dump();
+        ASSERT_EQ(c.call(ref_ctx, &want.m), kDone);
 
+        CountingAllocator alloc;
+        bool refused = true;
         long k = 1;
-        for (; k < 10000; ++k) {
+        for (; refused && k < 10000; ++k) {
             SCOPED_TRACE("take " + std::to_string(k) + " refused");
             Log log;
             Context ctx = tfkit::heap_context(log.reporter());
@@ -582,31 +675,91 @@ TEST(ApiMemory, EveryRefusedTakeEndsCleanAndNothingLeaks)
             alloc.reset(k);
             Matrix out{};
             const Status s = c.call(ctx, &out);
-            const bool refused = alloc.refused;
-            if (s == kFailed) {
-                EXPECT_TRUE(is_empty(out));
-                EXPECT_GE(log.errors(), 1) << "a failed call must say why";
-            } else {
-                EXPECT_EQ(s, kDone);
-                EXPECT_EQ(log.errors(), 0) << log.dump();
-                EXPECT_NE(out.re, nullptr);
-                if (!refused) EXPECT_TRUE(same_bits(out, want.m));
-            }
-            const long taken = alloc.takes;
+            refused = alloc.refused;
+            expect_clean_outcome(s, out, log, refused, want.m);
             tfkit::release(ctx, &out);
             EXPECT_TRUE(is_empty(out));
             EXPECT_EQ(alloc.live.size(), 0u) << "blocks left after release";
             EXPECT_EQ(alloc.bad_gives, 0) << "blocks given twice or never taken";
             alloc.live.clear();
-            if (!refused) {
-                EXPECT_EQ(s, kDone);
-                EXPECT_GE(taken, 1);
-                break;
-            }
             if (::testing::Test::HasFailure()) return;
         }
+        EXPECT_GT(k, 2) << "the call took no memory from the context";
         EXPECT_LT(k, 10000);
     }
+}
+
+// Refusing each operation of the column transforms in turn: the outcome is clean as above, and
+// every block the allocator lent is back. The refusals after which a transform matrix was left
+// undestroyed are listed in *left.
+void sweep_transforms(const NamedCall& c, std::vector<std::string>* left)
+{
+    SCOPED_TRACE(c.what);
+    Context ref_ctx = tfkit::heap_context();
+    ref_ctx.settings.threads = 1;
+    ref_ctx.settings.block_columns = 16;  // several blocks per stage
+    Owned want(ref_ctx);
+    ASSERT_EQ(c.call(ref_ctx, &want.m), kDone);
+
+    CountingAllocator alloc;
+    FailingTransforms transforms;
+    transforms.base = ref_ctx.transforms;
+    std::string undestroyed;
+    bool refused = true;
+    long k = 1;
+    for (; refused && k < 10000; ++k) {
+        SCOPED_TRACE("transform operation " + std::to_string(k) + " refused");
+        Log log;
+        Context ctx = ref_ctx;
+        ctx.reporter = log.reporter();
+        ctx.alloc = alloc.allocator();
+        ctx.transforms = transforms.transforms();
+        transforms.reset(k);
+        alloc.reset(0);
+        Matrix out{};
+        const Status s = c.call(ctx, &out);
+        refused = transforms.refused;
+        expect_clean_outcome(s, out, log, refused, want.m);
+        tfkit::release(ctx, &out);
+        EXPECT_EQ(alloc.live.size(), 0u) << "blocks left after release";
+        EXPECT_EQ(alloc.bad_gives, 0) << "blocks given twice or never taken";
+        EXPECT_EQ(transforms.bad_destroys, 0) << "transform matrices destroyed twice or never made";
+        if (!transforms.live.empty()) undestroyed += " " + std::to_string(k);
+        for (void* h : transforms.live) {
+            tfkit::TransformMatrix m = {h, 0, 0, nullptr, nullptr};
+            transforms.base.destroy(transforms.base.self, &m);
+        }
+        transforms.live.clear();
+        alloc.live.clear();
+        if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_GT(k, 2) << "the call made no transform";
+    EXPECT_LT(k, 10000);
+    if (!undestroyed.empty()) left->push_back(std::string(c.what) + ", operations refused:" + undestroyed);
+}
+
+std::string lines(const std::vector<std::string>& v)
+{
+    std::string s;
+    for (const std::string& l : v) s += l + "\n";
+    return s;
+}
+
+TEST(ApiMemory, EveryRefusedTransformEndsCleanInModvane)
+{
+    std::vector<std::string> left;
+    for (const NamedCall& c : module_calls())
+        if (std::string(c.what) == "modvane smoothed") sweep_transforms(c, &left);
+    EXPECT_TRUE(left.empty()) << lines(left);
+}
+
+// halvor's stages close their block matrix on a failed transform too.
+TEST(ApiMemory, EveryRefusedTransformEndsCleanInHalvor)
+{
+    std::vector<std::string> left;
+    for (const NamedCall& c : module_calls())
+        if (std::string(c.what).rfind("halvor", 0) == 0) sweep_transforms(c, &left);
+    EXPECT_TRUE(left.empty()) << lines(left);
 }
 
 // ---- the kernel dump
@@ -619,11 +772,26 @@ std::string read_text(const std::filesystem::path& p)
     return s.str();
 }
 
+// A new empty folder, removed with what it holds.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "test_api.XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
 TEST(ApiKernelDump, WrittenOnlyWhenAsked)
 {
-    char pattern[] = "/tmp/test_api.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path dir = pattern;
+    const TempFolder folder;
+    ASSERT_FALSE(folder.path.empty());
+    const std::filesystem::path& dir = folder.path;
     const std::string path = (dir / "kernel.txt").string();
 
     const double theta[] = {0, 45}, D[] = {0.1, 0.2}, E[] = {0.2, 0.05};
@@ -657,8 +825,6 @@ TEST(ApiKernelDump, WrittenOnlyWhenAsked)
     EXPECT_EQ(rows, 32u);
     EXPECT_GT(nonzero, 0u);
     EXPECT_TRUE(same_bits(dumped.m, quiet.m));  // the dump changes nothing in the result
-
-    std::filesystem::remove_all(dir);
 }
 
 // ---- threads
@@ -667,7 +833,14 @@ TEST(ApiKernelDump, WrittenOnlyWhenAsked)
 // the same calls made one after another without threads.
 TEST(ApiThreads, ConcurrentCallsGiveTheSerialBits)
 {
-    const std::vector<NamedCall> calls = module_calls();
+    // The small calls of every module, and larger ones whose loops and transforms are split.
+    std::vector<NamedCall> calls = module_calls();
+    static const std::vector<double> long_noise = noise(1024, 21);
+    const Signal x = real(long_noise);
+    calls.push_back({"tarsel, 1024 samples", CALL(tfkit::tarsel(c, x, 127, 2, 0, o))});
+    calls.push_back({"gindle4, 1024 samples", CALL(tfkit::gindle4(c, x, 63, 8, 0, o))});
+    calls.push_back({"modvane smoothed, 1024 samples", CALL(tfkit::modvane(c, x, 4, 0, false, 63, Window::hann, o))});
+    calls.push_back({"halvor ckd, 1024 samples", CALL(tfkit::halvor_ckd(c, x, 1, 0.1, 0.05, o))});
     Context serial = tfkit::heap_context();
     serial.settings.threads = 1;
     std::vector<std::unique_ptr<Owned>> want;

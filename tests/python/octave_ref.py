@@ -60,9 +60,13 @@ class _Reader:
     def array(self) -> np.ndarray:
         cplx, m, n = self.int(), self.int(), self.int()
         re = np.frombuffer(self.take(8 * m * n), "<f8").reshape((m, n), order="F")
-        if cplx:
-            return re + 1j * np.frombuffer(self.take(8 * m * n), "<f8").reshape((m, n), order="F")
-        return re.copy()
+        if not cplx:
+            return re.copy()
+        # Part by part: re + 1j * im would turn an imaginary -0.0 into +0.0.
+        z = np.empty((m, n), np.complex128, order="F")
+        z.real = re
+        z.imag = np.frombuffer(self.take(8 * m * n), "<f8").reshape((m, n), order="F")
+        return z
 
 
 def octave_dir() -> str:

@@ -218,7 +218,9 @@ Status modvane(const Context& ctx, Signal x, int step, int nfft, bool levin, int
 //   csk  square support |u| < D, |v| < D          ckd  elliptic support, widths D (lag), E
 //   mfk  `terms` rotated elliptic terms (angles theta in degrees, widths D and E), each
 //        replacing the earlier ones in its support; writes its table to settings.dump_path
-//        when settings.kernel_dump is set.
+//        when settings.kernel_dump is set. No term (terms = 0) gives a zero table, with the
+//        notice "Invalid Dimensions" for each empty list.
+// A single sample is taken too, with the same notice: the result is 1-by-1.
 Status halvor_csk(const Context& ctx, Signal x, double c, double D, Matrix* out);
 Status halvor_ckd(const Context& ctx, Signal x, double c, double D, double E, Matrix* out);
 Status halvor_mfk(const Context& ctx, Signal x, double c, const double* theta, const double* D, const double* E,
