@@ -36,4 +36,4 @@ package:
 	bash scripts/package.sh out
 
 clean:
-	rm -rf build build-modules build-asan build-python .venv out toolbox/*.mex
+	rm -rf build build-modules build-asan build-python build-pyasan build-pytsan .venv out toolbox/*.mex

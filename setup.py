@@ -36,15 +36,19 @@ def help_text(path):
 
 
 class CMakeBuild(build_ext):
-    """Configures and builds the extension with CMake, writing it into the package folder."""
+    """Configures and builds the extension with CMake, writing it into the package folder.
+    TFKIT_CMAKE_BUILD names a CMake build folder of the repository to build it in (its library
+    already compiled, its other options kept); by default build-python/cmake, with the library
+    and the extension alone."""
 
     def build_extension(self, ext):
         out = os.path.dirname(os.path.abspath(self.get_ext_fullpath(ext.name)))
-        build = os.path.join(ROOT, "build-python", "cmake")
+        build = os.environ.get("TFKIT_CMAKE_BUILD") or os.path.join(ROOT, "build-python", "cmake")
         jobs = os.environ.get("TFKIT_BUILD_JOBS", str(os.cpu_count() or 2))
-        subprocess.run(["cmake", "-S", ROOT, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
-                        "-DTOOLBOX_PYTHON=ON", "-DTOOLBOX_OCTAVE=OFF", "-DTOOLBOX_HOST=OFF",
-                        "-DTOOLBOX_TESTS=OFF", "-DTOOLBOX_BENCH=OFF",
+        alone = [] if os.path.exists(os.path.join(build, "CMakeCache.txt")) else [
+            "-DCMAKE_BUILD_TYPE=Release", "-DTOOLBOX_OCTAVE=OFF", "-DTOOLBOX_HOST=OFF",
+            "-DTOOLBOX_TESTS=OFF", "-DTOOLBOX_BENCH=OFF"]
+        subprocess.run(["cmake", "-S", ROOT, "-B", build, *alone, "-DTOOLBOX_PYTHON=ON",
                         f"-DPython3_EXECUTABLE={sys.executable}", f"-DTOOLBOX_PYTHON_OUT={out}"],
                        check=True)
         subprocess.run(["cmake", "--build", build, "--target", "_core", "-j", jobs], check=True)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs every test: the host suites under the address (leaks included) and undefined-behaviour
-# sanitizers; the full suite (host and Octave) on the regular build; then the two install routes
-# that need no CMake, each followed by the Octave suites against its own modules:
+# Runs every test: the host and C++ API suites under the address (leaks included) and
+# undefined-behaviour sanitizers, and the Python suite's own cases against the extension built
+# in that sanitized build; the full suite (host, C++ API with the installed package's example,
+# Octave) on the regular build; then the two install routes that need no CMake, each followed by
+# the Octave suites against its own modules:
 #   export   build_toolbox run in Octave from a `git archive HEAD` export (committed files only)
 #   package  the Octave package, installed with pkg under a temporary prefix and loaded
-# and last the Python package's suite (installed into .venv, compared with the Octave build).
-# The last line sums everything; each route check counts as one test.
+# then the Python package's suite (installed into .venv from the regular build's library,
+# compared with the Octave build), and last the Python suite's own cases under the thread
+# sanitizer. The last line sums everything; each route check counts as one test.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -94,7 +97,42 @@ module_count() {
   sed -e 's/#.*//' sources.txt | awk '$1 == "module"' | wc -l
 }
 
-# ---- CMake: sanitized host suites, then the full suite ----
+# pytest's closing line of a log: its counts, and a failure for an exit it does not account for
+# (a crash after it) or for no summary at all.
+count_pytest() {  # log exit-status label
+  local line passed failed errors
+  line=$(grep -E '^=*[ ]*[0-9]+ (passed|failed|error)' "$1" | tail -1)
+  passed=$(grep -oE '[0-9]+ passed' <<<"$line" | grep -oE '[0-9]+' || true)
+  failed=$(grep -oE '[0-9]+ failed' <<<"$line" | grep -oE '[0-9]+' || true)
+  errors=$(grep -oE '[0-9]+ errors?' <<<"$line" | grep -oE '[0-9]+' || true)
+  if [ -z "$line" ] || [ -z "$passed$failed$errors" ]; then
+    echo "$3: no test summary" >&2
+    count 0 1
+    return
+  fi
+  count "${passed:-0}" $((${failed:-0} + ${errors:-0}))
+  if [ "$2" -ne 0 ] && [ $((${failed:-0} + ${errors:-0})) -eq 0 ]; then
+    count 0 1
+  fi
+}
+
+# The Python suite's own cases against an extension built with a sanitizer (asan or tsan).
+run_sanitized_python() {  # kind [build-folder]
+  local log rc
+  log=$(mktemp)
+  bash scripts/python_sanitized.sh "$@" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  count_pytest "$log" "$rc" "python suite under $1"
+  rm -f "$log"
+}
+
+# The Python package must exist in .venv for the sanitized runs' help texts; installed for real
+# (from the regular build) further down.
+python_venv() {
+  /usr/bin/python3 -m venv --system-site-packages .venv && mkdir -p build-python
+}
+
+# ---- CMake: sanitized host and API suites, then the full suite ----
 cmake -S . -B build-asan -DTOOLBOX_SANITIZE=ON -DTOOLBOX_OCTAVE=OFF -DTOOLBOX_BENCH=OFF > /dev/null || exit 1
 cmake --build build-asan -j"$jobs" > build-asan/build.log 2>&1 || { tail -50 build-asan/build.log; exit 1; }
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan "sanitized host suite"
@@ -168,34 +206,27 @@ fi
 
 # ---- The Python package ----
 echo "== Python package"
-# The Python package, installed the way the README says, against Debian's numpy and pybind11.
+# Installed the way the README says, against Debian's numpy and pybind11; the extension is built
+# in the regular build folder, whose library is compiled already.
 run_pytest() {
-  local log line passed failed errors rc
+  local log rc
   log=$(mktemp)
-  { /usr/bin/python3 -m venv --system-site-packages .venv &&
-    mkdir -p build-python &&
-    .venv/bin/pip install --disable-pip-version-check --no-build-isolation --no-deps . > build-python/install.log 2>&1; } ||
+  { python_venv &&
+    TFKIT_CMAKE_BUILD="$root/build" .venv/bin/pip install --disable-pip-version-check --no-build-isolation \
+      --no-deps . > build-python/install.log 2>&1; } ||
     { tail -30 build-python/install.log; echo "python suite: the package did not install" >&2
       count 0 1; return; }
   TFKIT_OCTAVE_DIR="$PWD/toolbox" .venv/bin/python -m pytest tests/python -q -p no:cacheprovider 2>&1 | tee "$log"
   rc=${PIPESTATUS[0]}
-  line=$(grep -E '^=*[ ]*[0-9]+ (passed|failed|error)' "$log" | tail -1)
-  passed=$(grep -oE '[0-9]+ passed' <<<"$line" | grep -oE '[0-9]+' || true)
-  failed=$(grep -oE '[0-9]+ failed' <<<"$line" | grep -oE '[0-9]+' || true)
-  errors=$(grep -oE '[0-9]+ errors?' <<<"$line" | grep -oE '[0-9]+' || true)
-  if [ -z "$line" ] || [ -z "$passed$failed$errors" ]; then
-    echo "python suite: no test summary" >&2
-    count 0 1
-  else
-    count "${passed:-0}" $((${failed:-0} + ${errors:-0}))
-    # An exit that the summary does not account for (a crash after it) fails the suite too.
-    if [ "$rc" -ne 0 ] && [ $((${failed:-0} + ${errors:-0})) -eq 0 ]; then
-      count 0 1
-    fi
-  fi
+  count_pytest "$log" "$rc" "python suite"
   rm -f "$log"
 }
 run_pytest
+
+echo "== Python suite under the address and undefined-behaviour sanitizers"
+run_sanitized_python asan "$root/build-asan"
+echo "== Python suite under the thread sanitizer"
+run_sanitized_python tsan
 
 echo "all suites: $total_pass passed, $total_fail failed"
 exit $status

@@ -21,6 +21,8 @@ def _run_python(code: str, timeout: float = 120) -> str:
     return done.stdout
 
 
+@pytest.mark.skipif(os.environ.get("TFKIT_SANITIZED") is not None,
+                    reason="a sanitizer's runtime reserves more address space than any cap allows")
 def test_running_out_of_memory_releases_everything():
     """Under an address-space cap, a call too large for it fails, keeps nothing, and a call that
     fits still succeeds afterwards, again and again."""
@@ -61,6 +63,8 @@ def _estimate(x):
     return tfkit.tarsel(x, 64, 4), tfkit.halvor(x, "csk", 1, 0.2), tfkit.modvane(x, 1, 256, 0, 31, "hann")
 
 
+@pytest.mark.skipif(os.environ.get("TFKIT_SANITIZED") == "tsan",
+                    reason="the thread sanitizer cannot follow a process forked with threads")
 def test_fork_while_other_threads_compute():
     """Processes forked while threads are inside the library (planning transforms, building and
     trimming tables) do not wait for ever on a lock those threads held."""
