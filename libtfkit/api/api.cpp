@@ -7,57 +7,30 @@
 #include "arguments.h"
 #include "fftw_transforms.h"
 #include "fourier.h"
+#include "plain_call.h"
 
 namespace tfkit {
 namespace {
 
-// One argument: a block of doubles (a signal, a vector or a single value) or a text.
-struct Arg {
-    const double* re;
-    const double* im;
-    const char* text;
-    double value;
-};
-
-const void* arg_real(const void* self) { return static_cast<const Arg*>(self)->re; }
-const void* arg_imag(const void* self) { return static_cast<const Arg*>(self)->im; }
-double arg_scalar(const void* self) { return static_cast<const Arg*>(self)->re[0]; }
-
-int arg_text(const void* self, char* buf, size_t len)
-{
-    const char* text = static_cast<const Arg*>(self)->text;
-    const size_t n = std::strlen(text);
-    if (n + 1 > len) return 1;
-    std::memcpy(buf, text, n + 1);
-    return 0;
-}
-
-const ValueOps kArgOps = {arg_real, arg_imag, arg_scalar, arg_text};
-
-Value double_value(const Arg* a, size_t rows, size_t cols)
-{
-    return Value{kDoubleValue, rows, cols, rows * cols, false, a->im != nullptr, a, &kArgOps};
-}
-
 // The arguments of one call, kept where their values point (so never copied).
 struct Args {
-    Args() = default;
-    Args(const Args&) = delete;
-
-    Arg arg[6];
+    PlainArg arg[6];
     Value value[6];
     int count = 0;
 
+    Args() = default;
+    Args(const Args&) = delete;
+
     void signal(Signal s)
     {
-        arg[count] = Arg{s.re, s.im, nullptr, 0.0};
+        arg[count] = PlainArg{s.re, s.im, nullptr, 0.0};
         value[count] = double_value(&arg[count], s.n, 1);
         ++count;
     }
     void real_signal(Signal s) { signal(Signal{s.re, nullptr, s.n}); }
     void number(double v)
     {
-        arg[count] = Arg{nullptr, nullptr, nullptr, v};
+        arg[count] = PlainArg{nullptr, nullptr, nullptr, v};
         arg[count].re = &arg[count].value;
         value[count] = double_value(&arg[count], 1, 1);
         ++count;
@@ -65,70 +38,17 @@ struct Args {
     // A list of values: a column, or 0x0 when empty.
     void list(const double* v, size_t n)
     {
-        arg[count] = Arg{v, nullptr, nullptr, 0.0};
+        arg[count] = PlainArg{v, nullptr, nullptr, 0.0};
         value[count] = double_value(&arg[count], n, n ? 1 : 0);
         ++count;
     }
     void text(const char* t)
     {
-        arg[count] = Arg{nullptr, nullptr, t, 0.0};
-        const size_t n = std::strlen(t);
-        value[count] = Value{kCharValue, 1, n, n, false, false, &arg[count], &kArgOps};
+        arg[count] = PlainArg{nullptr, nullptr, t, 0.0};
+        value[count] = text_value(&arg[count]);
         ++count;
     }
 };
-
-// Results are taken from the caller's allocator itself, so that they outlive the call's arena.
-// Every matrix made is listed until it is handed over or given back.
-struct Results {
-    const Allocator* alloc;
-    Matrix made[4];
-    bool used[4];
-    void* slot;
-};
-
-void give(const Allocator& a, Matrix* m)
-{
-    if (m->re) a.give(a.self, m->re);
-    if (m->im) a.give(a.self, m->im);
-    *m = Matrix{0, 0, nullptr, nullptr};
-}
-
-void* make(void* self, size_t rows, size_t cols, bool complex, bool)
-{
-    Results* r = static_cast<Results*>(self);
-    int i = 0;
-    while (i < 4 && r->used[i]) ++i;
-    if (i == 4) return nullptr;
-    const Allocator& a = *r->alloc;
-    Matrix m = {rows, cols, static_cast<double*>(a.take(a.self, rows * cols, sizeof(double), 1)), nullptr};
-    if (complex && m.re) m.im = static_cast<double*>(a.take(a.self, rows * cols, sizeof(double), 1));
-    if (!m.re || (complex && !m.im)) {
-        give(a, &m);
-        return nullptr;
-    }
-    r->made[i] = m;
-    r->used[i] = true;
-    return &r->made[i];
-}
-
-double* real_part(void*, void* m) { return static_cast<Matrix*>(m)->re; }
-double* imag_part(void*, void* m) { return static_cast<Matrix*>(m)->im; }
-void* get(void* self, int slot) { return slot == 0 ? static_cast<Results*>(self)->slot : nullptr; }
-
-void put(void* self, int slot, void* m)
-{
-    if (slot == 0) static_cast<Results*>(self)->slot = m;
-}
-
-void destroy(void* self, void* m)
-{
-    Results* r = static_cast<Results*>(self);
-    Matrix* matrix = static_cast<Matrix*>(m);
-    give(*r->alloc, matrix);
-    r->used[matrix - r->made] = false;
-    if (r->slot == m) r->slot = nullptr;
-}
 
 // Counts the errors of a call on their way to the caller's reporter.
 struct Counted {
@@ -152,20 +72,17 @@ Status run(const Context& caller, const char* module, ModuleCall call, const Arg
     ctx.module = module;
     ctx.alloc = arena_allocator(&arena);
     ctx.reporter = Reporter{&counted, count};
-    Results results = {&caller.alloc, {}, {}, nullptr};
-    const Outputs outputs = {&results, make, real_part, imag_part, get, put, destroy};
+    // Results come from the caller's allocator itself, so that they outlive the arena.
+    HeldOutputs results;
+    results.alloc = caller.alloc;
+    const Outputs outputs = held_outputs(&results);
     call(Call{&ctx, &outputs, 1, args.count, args.value});
     arena_release(&arena);
-    Matrix* result = static_cast<Matrix*>(results.slot);
-    const bool done = counted.errors == 0 && result;
-    for (int i = 0; i < 4; ++i) {
-        if (!results.used[i]) continue;
-        if (done && &results.made[i] == result)
-            *out = *result;
-        else
-            give(caller.alloc, &results.made[i]);
+    if (const Matrix* result = held_result(&results, counted.errors == 0)) {
+        *out = *result;
+        return kDone;
     }
-    return done ? kDone : kFailed;
+    return kFailed;
 }
 
 // A name the module knows, or one it refuses (a value outside the enumeration).
@@ -204,7 +121,7 @@ void release_caches()
 
 void release(const Context& ctx, Matrix* m)
 {
-    give(ctx.alloc, m);
+    give_matrix(ctx.alloc, m);
 }
 
 Status fenwid(const Context& ctx, Law law, double a, double b, int n, bool real, double param, Matrix* out)

@@ -15,6 +15,7 @@
 #include "arguments.h"
 #include "fftw_transforms.h"
 #include "fourier.h"
+#include "plain_call.h"
 
 namespace py = pybind11;
 
@@ -24,24 +25,9 @@ typedef py::array_t<double, py::array::f_style> Doubles;
 
 // One argument: a float64 array in Fortran order (a complex one as two of them), or a text.
 struct Arg {
-    const double* re = nullptr;
-    const double* im = nullptr;
+    PlainArg plain = {nullptr, nullptr, nullptr, 0.0};
     std::string text;
 };
-
-const void* arg_real(const void* self) { return static_cast<const Arg*>(self)->re; }
-const void* arg_imag(const void* self) { return static_cast<const Arg*>(self)->im; }
-double arg_scalar(const void* self) { return static_cast<const Arg*>(self)->re[0]; }
-
-int arg_text(const void* self, char* buf, size_t len)
-{
-    const std::string& t = static_cast<const Arg*>(self)->text;
-    if (t.size() + 1 > len) return 1;
-    std::memcpy(buf, t.c_str(), t.size() + 1);
-    return 0;
-}
-
-const ValueOps kOps = {arg_real, arg_imag, arg_scalar, arg_text};
 
 // A 2-D float64 array in Fortran order, as the Python layer hands it over.
 const double* doubles(py::handle h, size_t* rows, size_t* cols)
@@ -58,80 +44,22 @@ const double* doubles(py::handle h, size_t* rows, size_t* cols)
 // An argument: str, a float64 array, or a (real, imaginary) pair of them.
 Value describe(py::handle h, Arg* arg)
 {
-    Value v = {kDoubleValue, 0, 0, 0, false, false, arg, &kOps};
+    size_t rows = 0, cols = 0;
     if (py::isinstance<py::str>(h)) {
         arg->text = h.cast<std::string>();
-        v.cls = kCharValue;
-        v.rows = arg->text.empty() ? 0 : 1;
-        v.cols = arg->text.size();
-    } else if (py::isinstance<py::tuple>(h)) {
+        arg->plain.text = arg->text.c_str();
+        return text_value(&arg->plain);
+    }
+    if (py::isinstance<py::tuple>(h)) {
         py::tuple parts = py::reinterpret_borrow<py::tuple>(h);
         size_t r2, c2;
-        arg->re = doubles(parts[0], &v.rows, &v.cols);
-        arg->im = doubles(parts[1], &r2, &c2);
-        if (r2 != v.rows || c2 != v.cols) throw py::type_error("tfkit._core: parts of different sizes");
-        v.complex = true;
+        arg->plain.re = doubles(parts[0], &rows, &cols);
+        arg->plain.im = doubles(parts[1], &r2, &c2);
+        if (r2 != rows || c2 != cols) throw py::type_error("tfkit._core: parts of different sizes");
     } else {
-        arg->re = doubles(h, &v.rows, &v.cols);
+        arg->plain.re = doubles(h, &rows, &cols);
     }
-    v.count = v.rows * v.cols;
-    return v;
-}
-
-// The outputs of a call: blocks of the C heap, handed to numpy as they are when the call has
-// succeeded, given back otherwise.
-struct Result {
-    size_t rows, cols;
-    double* re;
-    double* im;
-};
-
-struct Results {
-    Result made[4];
-    bool used[4];
-    void* slot;
-};
-
-void give(Result* r)
-{
-    std::free(r->re);
-    std::free(r->im);
-    r->re = r->im = nullptr;
-}
-
-void* make(void* self, size_t rows, size_t cols, bool complex, bool)
-{
-    Results* r = static_cast<Results*>(self);
-    int i = 0;
-    while (i < 4 && r->used[i]) ++i;
-    const size_t n = rows * cols;
-    if (i == 4 || (cols != 0 && rows > SIZE_MAX / sizeof(double) / cols)) return nullptr;
-    Result m = {rows, cols, static_cast<double*>(std::calloc(n ? n : 1, sizeof(double))), nullptr};
-    if (complex && m.re) m.im = static_cast<double*>(std::calloc(n ? n : 1, sizeof(double)));
-    if (!m.re || (complex && !m.im)) {
-        give(&m);
-        return nullptr;
-    }
-    r->made[i] = m;
-    r->used[i] = true;
-    return &r->made[i];
-}
-
-double* real_part(void*, void* m) { return static_cast<Result*>(m)->re; }
-double* imag_part(void*, void* m) { return static_cast<Result*>(m)->im; }
-void* get(void* self, int slot) { return slot == 0 ? static_cast<Results*>(self)->slot : nullptr; }
-
-void put(void* self, int slot, void* m)
-{
-    if (slot == 0) static_cast<Results*>(self)->slot = m;
-}
-
-void destroy(void* self, void* m)
-{
-    Results* r = static_cast<Results*>(self);
-    give(static_cast<Result*>(m));
-    r->used[static_cast<Result*>(m) - r->made] = false;
-    if (r->slot == m) r->slot = nullptr;
+    return double_value(&arg->plain, rows, cols);
 }
 
 // The messages of a call, in order.
@@ -178,7 +106,9 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
     for (size_t i = 0; i < args.size(); ++i) in[i] = describe(args[i], &arg[i]);
 
     std::vector<Said> said;
-    Results results = {};
+    HeldOutputs results;
+    results.alloc = heap_allocator();
+    const Outputs outputs = held_outputs(&results);
     {
         py::gil_scoped_release unlocked;
         Arena arena = {heap_allocator(), nullptr};
@@ -192,7 +122,6 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
         ctx.settings.threads = threads;
         ctx.settings.block_columns = block_columns;
         ctx.settings.whole_matrix = whole_matrix;
-        const Outputs outputs = {&results, make, real_part, imag_part, get, put, destroy};
         module(Call{&ctx, &outputs, 1, static_cast<int>(in.size()), in.data()});
         arena_release(&arena);
     }
@@ -203,12 +132,10 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
         failed = failed || s.error;
         messages.append(py::make_tuple(s.error, s.id, py::bytes(s.msg)));
     }
-    Result* kept = failed ? nullptr : static_cast<Result*>(results.slot);
-    for (int i = 0; i < 4; ++i)
-        if (results.used[i] && &results.made[i] != kept) give(&results.made[i]);
     py::object output = py::none();
+    tfkit::Matrix* kept = held_result(&results, !failed);
     if (!kept) return py::make_tuple(output, messages);
-    Result& r = *kept;
+    tfkit::Matrix& r = *kept;
     try {
         if (!r.im) {
             output = owned(&r.re, r.rows, r.cols);
@@ -220,10 +147,10 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
             output = std::move(z);
         }
     } catch (...) {
-        give(&r);
+        give_matrix(results.alloc, &r);
         throw;
     }
-    give(&r);
+    give_matrix(results.alloc, &r);
     return py::make_tuple(output, messages);
 }
 
