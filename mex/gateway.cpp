@@ -40,7 +40,10 @@ Settings mex_settings()
 {
     Settings s = default_settings();
     s.raise_errors = setting_is("TFKIT_ERRORS", "raise");
-    s.kernel_dump = !setting_is("TFKIT_KERNEL_DUMP", "0");
+    // Off with 0; asked for with 1 (a dump that cannot be written is then warned about).
+    s.kernel_dump = setting_is("TFKIT_KERNEL_DUMP", "0")   ? tfkit::kDumpOff
+                    : setting_is("TFKIT_KERNEL_DUMP", "1") ? tfkit::kDumpOn
+                                                           : tfkit::kDumpQuiet;
     const long threads = setting_count("TFKIT_THREADS");
     s.threads = threads > 64 ? 64 : static_cast<int>(threads);
     s.block_columns = static_cast<size_t>(setting_count("TFKIT_BLOCK_COLUMNS"));

@@ -59,7 +59,7 @@ run_ctest() {  # build-folder label
 octave_run() {
   local log rc
   log=$(mktemp)
-  octave-cli --no-gui --norc --quiet --no-window-system "$@" > "$log" 2>&1
+  timeout 900 octave-cli --no-gui --norc --quiet --no-window-system "$@" > "$log" 2>&1
   rc=$?
   grep -v "ignoring const execution_exception" "$log"
   rm -f "$log"

@@ -19,7 +19,11 @@
 %          each rotated by its angle (at theta = 0, D is on the Doppler axis and E on the lag
 %          axis); a later term replaces the earlier ones inside its own support. c is the first
 %          value of its input. Each mfk call writes the quadrant of non-negative lags and
-%          Dopplers of its kernel to the file check.txt in the current folder.
+%          Dopplers of its kernel to the file check.txt in the current folder, whole: into a
+%          new file beside it, renamed over check.txt when complete (a link or FIFO standing
+%          there is replaced, never written through). A dump that cannot be written is left
+%          out; after tfkit_config('kernel_dump', true) it is warned about
+%          (tfkit:halvor:kernelDumpFailed).
 %
 %   The kernel is 1 at the origin and falls to 0 at the edge of its support; a larger c makes
 %   it fall faster. Only D^2 and E^2 enter, so their signs do not matter.

@@ -13,7 +13,9 @@ function v = tfkit_config(name, value)
 %                  warning with an identifier, so that lastwarn, warning('off', id) and
 %                  warning('error', id) work. Paths that end with no output assigned raise too.
 %   'kernel_dump'  true (default): halvor's 'mfk' kernel writes check.txt into the current
-%                  folder on every call. false: no file is written.
+%                  folder on every call; once set to true, a dump that cannot be written
+%                  (a read-only folder, a folder named check.txt) draws a warning.
+%                  false: no file is written.
 %
 %   The settings live in the process environment (TFKIT_ERRORS = print | raise,
 %   TFKIT_KERNEL_DUMP = 1 | 0), where every module, a separate shared library, reads them at

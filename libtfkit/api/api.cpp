@@ -110,7 +110,7 @@ Context heap_context(Reporter reporter)
     ctx.reporter = reporter;
     ctx.transforms = fftw_transforms();
     ctx.settings = default_settings();
-    ctx.settings.kernel_dump = false;
+    ctx.settings.kernel_dump = kDumpOff;
     return ctx;
 }
 

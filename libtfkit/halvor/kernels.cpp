@@ -7,29 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
+#include "kernel_dump.h"
 
 namespace {
-
-// The dump file, replaced if it is a regular file. A symbolic link in its place makes the open
-// fail (another account could plant one in a shared folder to have the call overwrite the
-// target), and a failed open only means no dump.
-FILE* open_dump(const char* path)
-{
-#if defined(O_NOFOLLOW)
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    FILE* f = fdopen(fd, "w");
-    if (!f) close(fd);
-    return f;
-#else
-    return std::fopen(path, "w");
-#endif
-}
 
 double square(double v)
 {
@@ -99,7 +79,8 @@ void mfk_kernel(const Context& ctx, KernelTable* table, double c, const double* 
 {
     const int P = table->P, N = table->N;
     // Opened before anything is computed: even a call with no term leaves the (empty) dump.
-    FILE* dump = ctx.settings.kernel_dump ? open_dump(ctx.settings.dump_path) : nullptr;
+    KernelDump dump;
+    dump_open(ctx, &dump);
     const double gain = std::exp(2 * c);
     for (size_t t = 0; t < K; ++t) {
         // Degrees to radians with the constant 3.14159, which users' tables are made with.
@@ -117,17 +98,17 @@ void mfk_kernel(const Context& ctx, KernelTable* table, double c, const double* 
             }
         }
     }
-    if (!dump) return;
+    if (!dump.file) return;
     for (int m = 0; m < P / 2; ++m) {
         for (int i = 0; i < N / 2; ++i) {
             // Most of the quadrant lies outside the support: its zeros skip the number formatting.
             const double w = table->rows[m][i];
             if (w == 0.0 && !std::signbit(w))
-                std::fputs("0.000000 ", dump);
+                std::fputs("0.000000 ", dump.file);
             else
-                std::fprintf(dump, "%5lf ", w);
+                std::fprintf(dump.file, "%5lf ", w);
         }
-        std::fputs("\n", dump);
+        std::fputs("\n", dump.file);
     }
-    std::fclose(dump);
+    dump_close(ctx, &dump);
 }

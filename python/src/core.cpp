@@ -118,7 +118,7 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
         ctx.reporter = Reporter{&said, note};
         ctx.transforms = fftw_transforms();
         ctx.settings = default_settings();
-        ctx.settings.kernel_dump = kernel_dump;
+        ctx.settings.kernel_dump = kernel_dump ? tfkit::kDumpOn : tfkit::kDumpOff;
         ctx.settings.threads = threads;
         ctx.settings.block_columns = block_columns;
         ctx.settings.whole_matrix = whole_matrix;

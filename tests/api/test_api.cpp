@@ -799,12 +799,12 @@ TEST(ApiKernelDump, WrittenOnlyWhenAsked)
     Context ctx = tfkit::heap_context();
     ctx.settings.dump_path = path.c_str();
 
-    ctx.settings.kernel_dump = false;
+    ctx.settings.kernel_dump = tfkit::kDumpOff;
     Owned quiet(ctx);
     ASSERT_EQ(tfkit::halvor_mfk(ctx, x, 1, theta, D, E, 2, &quiet.m), kDone);
     EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing written without kernel_dump";
 
-    ctx.settings.kernel_dump = true;
+    ctx.settings.kernel_dump = tfkit::kDumpOn;
     Owned dumped(ctx);
     ASSERT_EQ(tfkit::halvor_mfk(ctx, x, 1, theta, D, E, 2, &dumped.m), kDone);
     ASSERT_TRUE(std::filesystem::exists(path));

@@ -352,26 +352,94 @@ TEST(HalvorKernels, DumpHoldsTheQuadrantBeforeMirroring)
     EXPECT_EQ(dump_text(), "0.000000 -0.000000 0.000000 \n0.000001 2.500000 -3.000000 \n");
 }
 
-// A symbolic link named check.txt is never followed: its target keeps its text, the link stays,
-// and the kernel is built all the same.
-TEST(HalvorKernels, DumpNeverFollowsASymbolicLink)
+// The test's own empty working folder, removed with what it holds when the test ends (each test
+// is a process of its own, so the working folder is the test's alone).
+struct FreshFolder {
+    char here[4096];
+    char path[64] = "/tmp/test_halvor.XXXXXX";
+    FreshFolder()
+    {
+        if (!getcwd(here, sizeof here) || !mkdtemp(path) || chdir(path) != 0) ADD_FAILURE() << "no fresh folder";
+    }
+    ~FreshFolder()
+    {
+        if (chdir(here) != 0) ADD_FAILURE() << "cannot return to " << here;
+        EXPECT_EQ(system((std::string("rm -rf ") + path).c_str()), 0);
+    }
+};
+
+std::string file_text(const char* path)
 {
-    { std::ofstream target("target.txt"); target << "the user's own file\n"; }
-    std::remove("check.txt");
-    ASSERT_EQ(symlink("target.txt", "check.txt"), 0);
-    const double th[] = {0}, D[] = {0.4}, E[] = {0.5};
-    Table t(4, 4);
-    mfk_kernel(settings_context(), t.k(), 1.0, th, D, E, 1);
-    EXPECT_NEAR(t.rows[0][1], 0.526752, 1e-6);
-    std::ifstream target("target.txt");
+    std::ifstream f(path);
     std::stringstream text;
-    text << target.rdbuf();
-    EXPECT_EQ(text.str(), "the user's own file\n");
-    struct stat st;
-    ASSERT_EQ(lstat("check.txt", &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    std::remove("check.txt");
-    std::remove("target.txt");
+    text << f.rdbuf();
+    return text.str();
+}
+
+// Whatever stands at check.txt (a symbolic link, a file linked elsewhere, a FIFO that would block
+// an open for ever) is replaced by the whole new dump, never written through or opened; the
+// kernel is built all the same and no temporary file is left. A regression that opens the FIFO
+// hangs: the alarm ends the suite then.
+TEST(HalvorKernels, DumpReplacesWhatStandsAtItsPath)
+{
+    FreshFolder folder;
+    const struct {
+        const char* what;
+        int (*plant)();
+    } cases[] = {
+        {"symbolic link", [] { return symlink("target.txt", "check.txt"); }},
+        {"hard link", [] { return link("target.txt", "check.txt"); }},
+        {"FIFO", [] { return mkfifo("check.txt", 0644); }},
+    };
+    const double th[] = {0}, D[] = {0.4}, E[] = {0.5};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        { std::ofstream target("target.txt"); target << "the user's own file\n"; }
+        std::remove("check.txt");
+        ASSERT_EQ(c.plant(), 0);
+        alarm(20);
+        Table t(4, 4);
+        mfk_kernel(settings_context(), t.k(), 1.0, th, D, E, 1);
+        alarm(0);
+        EXPECT_NEAR(t.rows[0][1], 0.526752, 1e-6);
+        EXPECT_EQ(file_text("target.txt"), "the user's own file\n");
+        struct stat st;
+        ASSERT_EQ(lstat("check.txt", &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(dump_text(), "1.000000 0.526752 \n0.716531 0.377434 \n");
+    }
+    EXPECT_EQ(system("ls -a | grep -q '^\\.check\\.txt\\.'"), 256) << "a temporary file was left";
+}
+
+// A dump that cannot be written (a folder in its place, a folder no file can be made in) leaves
+// the call as it is; it is warned about only when the dump was asked for (TFKIT_KERNEL_DUMP=1).
+TEST(HalvorKernels, DumpThatCannotBeWrittenIsWarnedAboutWhenAsked)
+{
+    FreshFolder folder;
+    const std::vector<Array> mfk = {column(test_signal(16)), str("mfk"), scalar(1), scalar(10), scalar(0.2),
+                                    scalar(0.2)};
+    const Result plain = call("halvor", 1, mfk);
+    std::remove("check.txt");  // the dump of the call above
+    ASSERT_EQ(mkdir("check.txt", 0755), 0);
+    for (const char* mode : {"", "1"}) {
+        Options opt;
+        if (*mode) opt.env = {{"TFKIT_KERNEL_DUMP", mode}};
+        const Result r = call("halvor", 1, mfk, opt);
+        ASSERT_TRUE(r.assigned[0]);
+        EXPECT_TRUE(same_bits_all(r.out().re, plain.out().re));
+        EXPECT_EQ(r.printed, *mode ? warning_text("Compacttfd", "The kernel dump check.txt could not be written "
+                                                                "(Is a directory)")
+                                   : "");
+    }
+    Options asked;
+    asked.env = {{"TFKIT_KERNEL_DUMP", "1"}, {"TFKIT_ERRORS", "raise"}};
+    ASSERT_EQ(chdir("/proc"), 0);  // no file can be made there, whoever we are
+    const Result r = call("halvor", 1, mfk, asked);
+    EXPECT_EQ(chdir(folder.path), 0);
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0].id, "tfkit:halvor:kernelDumpFailed");
+    EXPECT_TRUE(same_bits_all(r.out().re, plain.out().re));
 }
 
 // ---- the distribution ----

@@ -216,3 +216,52 @@
 %!   assert (halvor_test_zeros_calls, 1, shadows{i});
 %!   assert (bits_equal (got, want), shadows{i});
 %! endfor
+
+## Whatever stands at check.txt (a symbolic link, a hard link, a FIFO that would block an open for
+## ever) is replaced by the whole new dump, never written through or opened. A dump that cannot
+## be written (a folder in the way) changes nothing, and is warned about only when it was asked
+## for with tfkit_config ("kernel_dump", true).
+%!test
+%! x = cos (0.002 * (0:63)' .^ 2);
+%! args = {x, "mfk", 1, [0 45], [0.1 0.2], [0.05 0.1]};
+%! dir = tempname ();
+%! mkdir (dir);
+%! here = pwd ();
+%! old = getenv ("TFKIT_KERNEL_DUMP");
+%! unwind_protect
+%!   cd (dir);
+%!   unsetenv ("TFKIT_KERNEL_DUMP");
+%!   want = halvor (args{:});
+%!   expected = fileread ("check.txt");
+%!   fid = fopen ("target.txt", "w");
+%!   fputs (fid, "mine");
+%!   fclose (fid);
+%!   plants = {"ln -s target.txt check.txt", "ln target.txt check.txt", "mkfifo check.txt"};
+%!   for k = 1:numel (plants)
+%!     delete ("check.txt");
+%!     assert (system (plants{k}), 0);
+%!     assert (bits_equal (halvor (args{:}), want), plants{k});
+%!     [~, kind] = system ("stat -c %F:%h check.txt");
+%!     assert (strtrim (kind), "regular file:1", plants{k});
+%!     assert (fileread ("check.txt"), expected, plants{k});
+%!   endfor
+%!   assert (fileread ("target.txt"), "mine");
+%!   delete ("check.txt");
+%!   mkdir ("check.txt");
+%!   printed = evalc ("got = halvor (args{:});");
+%!   assert (printed, "");
+%!   assert (bits_equal (got, want));
+%!   tfkit_config ("kernel_dump", true);
+%!   printed = evalc ("got = halvor (args{:});");
+%!   assert (printed, ["??? Warning ==> Compacttfd\n" ...
+%!                     "The kernel dump check.txt could not be written (Is a directory).\n\n"]);
+%!   assert (bits_equal (got, want));
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   setenv ("TFKIT_KERNEL_DUMP", old);
+%!   if (isempty (old))
+%!     unsetenv ("TFKIT_KERNEL_DUMP");
+%!   endif
+%!   confirm_recursive_rmdir (false, "local");
+%!   rmdir (dir, "s");
+%! end_unwind_protect

@@ -96,10 +96,17 @@ struct ColumnTransforms {
     void (*destroy)(void* self, TransformMatrix* m);
 };
 
+// Whether halvor's mfk kernel writes its table to the settings' dump path.
+enum DumpMode {
+    kDumpOff,    // no dump
+    kDumpQuiet,  // a dump; one that cannot be written is left out without a word
+    kDumpOn      // a dump; one that cannot be written is warned about (tfkit:halvor:kernelDumpFailed)
+};
+
 // How a call is carried out. None of these changes a result's bits.
 struct Settings {
     bool raise_errors;      // (MEX gateways) errors and warnings raised instead of printed
-    bool kernel_dump;       // halvor's mfk kernel writes its table to dump_path
+    DumpMode kernel_dump;   // halvor's mfk kernel table, written whole to dump_path or not at all
     const char* dump_path;  // "check.txt": the current folder
     int threads;            // threads for the parallel loops: 0 as many as the processors, 1 none
     size_t block_columns;   // columns per column transform (0: blocks of about 2 MiB)
@@ -114,7 +121,8 @@ struct Context {
     Settings settings;
 };
 
-// Print mode, the kernel dump in the current folder, threads as the processors, blocks by size.
+// Print mode, the quiet kernel dump in the current folder, threads as the processors, blocks by
+// size.
 Settings default_settings();
 
 // A context over the C heap and FFTW, with the given reporter (none by default) and
@@ -218,7 +226,7 @@ Status modvane(const Context& ctx, Signal x, int step, int nfft, bool levin, int
 //   csk  square support |u| < D, |v| < D          ckd  elliptic support, widths D (lag), E
 //   mfk  `terms` rotated elliptic terms (angles theta in degrees, widths D and E), each
 //        replacing the earlier ones in its support; writes its table to settings.dump_path
-//        when settings.kernel_dump is set. No term (terms = 0) gives a zero table, with the
+//        unless settings.kernel_dump is kDumpOff. No term (terms = 0) gives a zero table, with the
 //        notice "Invalid Dimensions" for each empty list.
 // A single sample is taken too, with the same notice: the result is 1-by-1.
 Status halvor_csk(const Context& ctx, Signal x, double c, double D, Matrix* out);
