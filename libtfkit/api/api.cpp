@@ -8,6 +8,7 @@
 #include "fftw_transforms.h"
 #include "fourier.h"
 #include "plain_call.h"
+#include "recycled.h"
 
 namespace tfkit {
 namespace {
@@ -117,6 +118,7 @@ Context heap_context(Reporter reporter)
 void release_caches()
 {
     fft_release_cache();
+    recycled_release();
 }
 
 void release(const Context& ctx, Matrix* m)

@@ -1,5 +1,7 @@
 #include "arena.h"
 
+#include "recycled.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,14 +48,13 @@ void arena_give(void* self, void* p)
 void* heap_take(void*, size_t count, size_t size, int zeroed)
 {
     if (size != 0 && count > SIZE_MAX / size) return nullptr;
-    const size_t bytes = count * size;
     // A zero-byte request still gets a block of its own, as the clients' allocators give.
-    return zeroed ? std::calloc(bytes ? count : 1, bytes ? size : 1) : std::malloc(bytes ? bytes : 1);
+    return recycled_take(count * size, zeroed != 0);
 }
 
 void heap_give(void*, void* p)
 {
-    std::free(p);
+    recycled_give(p);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ Allocator arena_allocator(Arena* arena);
 // Gives back every block still held.
 void arena_release(Arena* arena);
 
-// The C heap: calloc, malloc and free.
+// The C heap, its large blocks kept for the next call (recycled.h).
 Allocator heap_allocator();
 
 #endif

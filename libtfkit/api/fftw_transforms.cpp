@@ -1,5 +1,7 @@
 #include "fftw_transforms.h"
 
+#include "recycled.h"
+
 #include <fftw3.h>
 #include <pthread.h>
 
@@ -34,7 +36,7 @@ int create(void*, size_t rows, size_t cols, TransformMatrix* m)
 {
     const size_t n = rows * cols;
     if (cols != 0 && rows > SIZE_MAX / 16 / cols) return 1;
-    double* block = static_cast<double*>(std::calloc(n ? 2 * n : 1, sizeof(double)));
+    double* block = static_cast<double*>(recycled_take(2 * n * sizeof(double), true));
     if (!block) return 1;
     *m = TransformMatrix{block, rows, cols, block, block + n};
     return 0;
@@ -42,7 +44,7 @@ int create(void*, size_t rows, size_t cols, TransformMatrix* m)
 
 void destroy(void*, TransformMatrix* m)
 {
-    std::free(m->handle);
+    recycled_give(m->handle);
     m->handle = nullptr;
 }
 

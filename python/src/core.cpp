@@ -16,6 +16,7 @@
 #include "fftw_transforms.h"
 #include "fourier.h"
 #include "plain_call.h"
+#include "recycled.h"
 
 namespace py = pybind11;
 
@@ -90,7 +91,7 @@ ModuleCall module_call(const std::string& name)
 py::array owned(double** block, size_t rows, size_t cols)
 {
     double* data = *block;
-    py::capsule owner(data, [](void* p) { std::free(p); });
+    py::capsule owner(data, [](void* p) { recycled_give(p); });
     *block = nullptr;
     return Doubles({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(cols)}, data, owner);
 }
@@ -161,6 +162,6 @@ PYBIND11_MODULE(_core, m)
     m.doc() = "The toolbox's module calls over numpy values.";
     m.def("call", &call, py::arg("name"), py::arg("args"), py::arg("kernel_dump") = false, py::arg("threads") = 0,
           py::arg("block_columns") = 0, py::arg("whole_matrix") = false);
-    m.def("release_caches", [] { fft_release_cache(); },
-          "Releases the FFT's cached twiddle tables (up to 64 MiB; more after transforms above 2^21 points).");
+    m.def("release_caches", [] { tfkit::release_caches(); },
+          "Releases the FFT's cached twiddle tables and the working memory kept for the next call.");
 }

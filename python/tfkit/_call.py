@@ -83,5 +83,6 @@ def run(name: str, args: Sequence[Any], matrix: bool, kernel_dump: bool = False)
 
 def release_caches() -> None:
     """Hands back the FFT's cached twiddle tables (up to 64 MiB, and whatever transforms above
-    2^21 points left); they are rebuilt when next needed. Results do not change."""
+    2^21 points left) and the large working blocks kept for the next call (up to 64 MiB); both
+    are made again when next needed. Results do not change."""
     _core.release_caches()
