@@ -1,12 +1,12 @@
 """One call of a module: numpy values in, the library's messages turned into exceptions and
 warnings, outputs shaped as numpy users expect."""
-import os
 import warnings
 from typing import Any, Optional, Sequence, Tuple
 
 import numpy as np
 
 from . import _core
+from ._config import current
 from ._errors import TfkitError, TfkitWarning
 
 
@@ -38,25 +38,23 @@ def to_argument(value: Any) -> Any:
     return _doubles(arr)
 
 
-def _count(name: str) -> int:
-    """A positive count from the environment variable name, or 0."""
-    try:
-        n = int(os.environ.get(name, ""))
-    except ValueError:
-        return 0
-    return n if n >= 1 else 0
+def _settings() -> Tuple[int, int, bool, bool]:
+    """(threads, block columns, whole matrix, kernel dump) for one call: tfkit.config's values,
+    the environment's where none was set. Counts beyond what the library takes mean the same
+    as its largest: as many threads as it runs, or the whole matrix."""
+    s = current()
+    return (min(s["threads"], 64), min(s["block_columns"], 2 ** 62), s["whole_matrix"],
+            s["kernel_dump"])
 
 
-def _settings() -> Tuple[int, int, bool]:
-    """(threads, block columns, whole matrix): the toolbox's switches from the environment,
-    read here, once per call, as the MEX modules read them."""
-    return (min(_count("TFKIT_THREADS"), 64), _count("TFKIT_BLOCK_COLUMNS"),
-            os.environ.get("TFKIT_WHOLE_MATRIX") == "1")
-
-
-def run(name: str, args: Sequence[Any], matrix: bool, kernel_dump: bool = False) -> np.ndarray:
+def run(name: str, args: Sequence[Any], matrix: bool,
+        kernel_dump: Optional[bool] = None) -> np.ndarray:
     """Calls module `name` with one output. `matrix`: the output is 2-D (else a 1-D vector).
-    `kernel_dump`: halvor's mfk kernel writes check.txt into the current folder."""
+    `kernel_dump`: halvor's mfk kernel writes check.txt into the current folder; None takes
+    tfkit.config's value."""
+    threads, block_columns, whole_matrix, dump = _settings()  # once, before anything else
+    if kernel_dump is None:
+        kernel_dump = dump
     # Trailing None arguments are the optional ones left out.
     args = list(args)
     while args and args[-1] is None:
@@ -65,7 +63,8 @@ def run(name: str, args: Sequence[Any], matrix: bool, kernel_dump: bool = False)
         raise TypeError(f"{name}: an argument left out (None) cannot be followed by given ones")
     converted = [to_argument(a) for a in args]
     out: Optional[np.ndarray]
-    out, messages = _core.call(name, converted, kernel_dump, *_settings())
+    out, messages = _core.call(name, converted, kernel_dump, threads, block_columns,
+                               whole_matrix)
     error = None
     for is_error, _id, msg in messages:
         # Without the blanks some texts begin or end with, as the command window's reader sees them.

@@ -89,12 +89,13 @@ def modvane(x: ArrayLike, T: Optional[Scalar] = None, F: Optional[Scalar] = None
     return run("modvane", (x, T, F, L, W, wtype), matrix=True)
 
 
-@_documented("""halvor(x, kernel, c, *params, kernel_dump=False): compact-kernel distribution.
+@_documented("""halvor(x, kernel, c, *params, kernel_dump=None): compact-kernel distribution.
     halvor(x, 'csk', c, D)
     halvor(x, 'ckd', c, D, E)
     halvor(x, 'mfk', c, theta, D, E)
 The 'mfk' kernel table is written to check.txt in the current folder only with
-kernel_dump=True; otherwise nothing is written.""", _MATRIX)
+kernel_dump=True; otherwise nothing is written. None takes tfkit.config()['kernel_dump']
+(False unless set).""", _MATRIX)
 def halvor(x: ArrayLike, kernel: str, c: Scalar, *params: ArrayLike,
-           kernel_dump: bool = False) -> Real:
+           kernel_dump: Optional[bool] = None) -> Real:
     return run("halvor", (x, kernel, c) + params, matrix=True, kernel_dump=kernel_dump)
