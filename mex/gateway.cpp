@@ -1,13 +1,31 @@
 // mex_run: one call of a module from the client, everything the library needs handed in.
 #include "gateway.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "fourier.h"
 #include "heap.h"
 
+#ifdef octave_mex_h
+// Octave sets this when a signal (Ctrl-C) has come and not been handled yet; it handles it once
+// the module has returned.
+extern "C" volatile sig_atomic_t octave_signal_caught;
+#endif
+
 namespace {
+
+// Whether the user has asked the client to stop (Ctrl-C). Only Octave's flag is known here; in
+// another client a call runs to its end.
+int client_interrupt(void*)
+{
+#ifdef octave_mex_h
+    return octave_signal_caught != 0;
+#else
+    return 0;
+#endif
+}
 
 bool setting_is(const char* name, const char* value)
 {
@@ -63,9 +81,11 @@ Context mex_context(const char* module, HeldMessages* held)
     ctx.transforms = mex_transforms();
     ctx.settings = mex_settings();
     held->raise = ctx.settings.raise_errors;
+    held->interrupted = false;
     held->error = false;
     held->warnings = 0;
     ctx.reporter = mex_reporter(held);
+    ctx.interrupt = tfkit::Interrupt{nullptr, client_interrupt};
     return ctx;
 }
 

@@ -40,10 +40,12 @@ ColumnTransforms mex_transforms();
 
 // Print mode: every message printed at once in the toolbox's forms. Raise mode: the first error
 // and the warnings are held, then issued through the client with their identifiers by
-// mex_release_messages once the module has returned and released what it holds.
+// mex_release_messages once the module has returned and released what it holds. An interrupted
+// call (Ctrl-C) is raised so in either mode: it must stop the user's script.
 const int kHeldWarnings = 8;
 struct HeldMessages {
     bool raise;
+    bool interrupted;  // the call stopped at the user's request: its error is raised in either mode
     bool error;
     char error_id[128], error_msg[256];
     int warnings;

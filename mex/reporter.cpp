@@ -41,6 +41,11 @@ void report(void* self, const Message* m)
         mexCallMATLAB(0, warning_out, 1, warning_arg, "zarn_wrn");
         return;
     }
+    if (m->channel == kInterrupted) {
+        h->interrupted = true;
+        h->error = false;  // the interrupt is what the user needs to see
+        return hold_error(h, *m);
+    }
     if (h->raise) {
         if (m->channel == kFramedWarning || m->channel == kPlainNotice)
             hold_warning(h, *m);
@@ -64,7 +69,8 @@ void report(void* self, const Message* m)
     case kPlainError:
     case kPlainNotice: mexPrintf("%s", m->text); break;
     case kClientError: mexErrMsgTxt(m->msg); break;
-    case kHandedWarning: break;
+    case kHandedWarning:
+    case kInterrupted: break;
     }
 }
 
@@ -77,11 +83,12 @@ Reporter mex_reporter(HeldMessages* held)
 
 void mex_release_messages(HeldMessages* held)
 {
-    if (!held->raise) return;
+    if (!held->raise && !held->interrupted) return;
     // The client may end the call at any of these (a warning turned into an error), so they are
     // handed over from a copy, with the held state already cleared.
     const HeldMessages out = *held;
     held->error = false;
+    held->interrupted = false;
     held->warnings = 0;
     for (int i = 0; i < out.warnings; ++i) mexWarnMsgIdAndTxt(out.warning_id[i], "%s", out.warning_msg[i]);
     if (out.error) mexErrMsgIdAndTxt(out.error_id, "%s", out.error_msg);

@@ -59,6 +59,7 @@ int adaptive_estimate(const Context& ctx, const AdaptiveModule& mod, const doubl
     Complex w = z[0];  // the first sample, not zero
     double P = 1.0;
     for (int i = 1; i < L; ++i) {
+        if ((i & 0xFFFF) == 0 && interrupt_pending(ctx)) return report_interrupt(ctx);
         const Complex x = z[i - 1], y = z[i];
         // Prediction error with the weight from before this step; the model is y ~ -w x.
         const Complex e = {(x.re * w.re - x.im * w.im) + y.re, (x.im * w.re + x.re * w.im) + y.im};

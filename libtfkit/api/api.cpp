@@ -112,6 +112,7 @@ Context heap_context(Reporter reporter)
     ctx.transforms = fftw_transforms();
     ctx.settings = default_settings();
     ctx.settings.kernel_dump = kDumpOff;
+    ctx.interrupt = Interrupt{nullptr, nullptr};
     return ctx;
 }
 

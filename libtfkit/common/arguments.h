@@ -84,7 +84,7 @@ void discard_outputs(const Call& c);
 // The error exit of every module: the message under the routine name, then empty outputs.
 void error_exit(const Call& c, const char* routine, const char* msg);
 // What every module whose computation used fft does when its call is done: deep twiddle
-// tables released, and the outputs discarded after a failed transform.
+// tables released, and the outputs discarded after a failed transform or an interrupt.
 void finish_transform_call(const Call& c, int status);
 
 // ---- argument tests and readers

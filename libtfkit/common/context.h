@@ -24,6 +24,7 @@ using tfkit::kFramedError;
 using tfkit::kFramedWarning;
 using tfkit::kHandedError;
 using tfkit::kHandedWarning;
+using tfkit::kInterrupted;
 using tfkit::kPlainError;
 using tfkit::kPlainNotice;
 

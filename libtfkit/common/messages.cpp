@@ -48,6 +48,12 @@ void plain_notice(const Context& ctx, const char* text, const char* msg)
     send(ctx, kPlainNotice, nullptr, text, msg, nullptr);
 }
 
+int report_interrupt(const Context& ctx)
+{
+    send(ctx, kInterrupted, nullptr, "Interrupted", "Interrupted", nullptr);
+    return kInterruptedCall;
+}
+
 void client_error(const Context& ctx, const char* msg)
 {
     send(ctx, kClientError, nullptr, msg, msg, nullptr);
@@ -141,6 +147,7 @@ const MessageId kMessageIds[] = {
     {"Number of frequency steps must be greater than or equal to two", "stepCountTooSmall"},
     {"result_r is NULL!", "noRealBlock"},
     {"result_i is NULL!", "noImaginaryBlock"},
+    {"Interrupted", "interrupted"},
 };
 
 }  // namespace

@@ -41,6 +41,19 @@ constexpr int kTransformFailed = 2;
 // kTransformFailed.
 int checked_fft(const Context& ctx, Complex* x, int log2n, double dir, const char* routine, const char* msg);
 
+// Status of a computation routine that stopped because the caller's interrupt check said so
+// (after reporting it): the output is discarded, as after a failed transform.
+constexpr int kInterruptedCall = 3;
+
+// Whether the caller asked the call to stop (Context::interrupt); only the calling thread asks.
+inline bool interrupt_pending(const Context& ctx)
+{
+    return ctx.interrupt.pending && ctx.interrupt.pending(ctx.interrupt.self) != 0;
+}
+
+// Reports that the call stops: returns kInterruptedCall.
+int report_interrupt(const Context& ctx);
+
 // The error for a requested transform length that has no power of two within range.
 inline constexpr const char* kFftLengthTooLarge = "FFT length must be no greater than 1073741824";
 

@@ -44,5 +44,5 @@ void error_exit(const Call& c, const char* routine, const char* msg)
 void finish_transform_call(const Call& c, int status)
 {
     fft_trim_cache();
-    if (status == kTransformFailed) discard_outputs(c);
+    if (status == kTransformFailed || status == kInterruptedCall) discard_outputs(c);
 }

@@ -8,9 +8,12 @@
 #ifndef TFKIT_PARALLEL_H
 #define TFKIT_PARALLEL_H
 
+#include <atomic>
 #include <cstddef>
+#include <thread>
 
 #include "context.h"
+#include "messages.h"
 
 // Steps [begin, end) of a loop; ctx is the caller's.
 typedef void (*StepRange)(void* ctx, size_t begin, size_t end);
@@ -27,6 +30,25 @@ void parallel_for(const Context& ctx, size_t count, size_t min_steps, const Body
     parallel_ranges(ctx.settings.threads, count, min_steps,
                     [](void* ctx, size_t begin, size_t end) { (*static_cast<const Body*>(ctx))(begin, end); },
                     const_cast<Body*>(&body));
+}
+
+// Steps 0 .. count-1 one by one (step(i)), split as parallel_for splits them, stopping early when
+// the caller's interrupt check says so: the calling thread asks between the steps of its own
+// range, the other threads see its answer. Returns true when stopped (steps may be left undone).
+template <typename Step>
+bool parallel_steps(const Context& ctx, size_t count, size_t min_steps, const Step& step)
+{
+    std::atomic<bool> stop{false};
+    const std::thread::id caller = std::this_thread::get_id();
+    parallel_for(ctx, count, min_steps, [&](size_t begin, size_t end) {
+        const bool asks = std::this_thread::get_id() == caller;
+        for (size_t i = begin; i < end; ++i) {
+            if (asks && interrupt_pending(ctx)) stop.store(true, std::memory_order_relaxed);
+            if (stop.load(std::memory_order_relaxed)) return;
+            step(i);
+        }
+    });
+    return stop.load();
 }
 
 #endif

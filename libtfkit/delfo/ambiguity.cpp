@@ -62,6 +62,7 @@ int ambiguity_function(const Context& ctx, const double* re, const double* im, i
 
     const size_t rows = static_cast<size_t>(W), mask = static_cast<size_t>(P) - 1, half = static_cast<size_t>(P) / 2;
     for (long first = 0; first < H; first += batch * R) {
+        if (interrupt_pending(ctx)) return report_interrupt(ctx);
         long count = 0;
         for (long m = first; m < H && count < batch; m += R, ++count) {
             Complex* pos = work + static_cast<size_t>(count) * spectra;

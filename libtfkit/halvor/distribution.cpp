@@ -192,6 +192,10 @@ int lag_time_stage(const Context& ctx, const double* zr, const double* zi, int N
     int status = 0;
     size_t cols = 0;
     for (size_t first = 0; status == 0 && first < p; first += cols) {
+        if (interrupt_pending(ctx)) {
+            status = report_interrupt(ctx);
+            break;
+        }
         TransformMatrix* in = next_block(ctx, &blocks, first, &cols);
         status = in ? lag_time_block(ctx, zr, zi, N, P, kernel, in, first, cols, hr, hi, real_lags) : 1;
     }
@@ -228,6 +232,10 @@ int frequency_stage(const Context& ctx, double* hr, const double* hi, const unsi
     int status = 0;
     size_t cols = 0;
     for (size_t first = 0; status == 0 && first < n; first += cols) {
+        if (interrupt_pending(ctx)) {
+            status = report_interrupt(ctx);
+            break;
+        }
         TransformMatrix* in = next_block(ctx, &blocks, first, &cols);
         if (!in) {
             status = 1;

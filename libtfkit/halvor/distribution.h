@@ -5,7 +5,8 @@
 
 // Writes the P-by-N distribution of x[0 .. N-1] (P the smallest power of two not below N) into
 // out in column order, row f = frequency f/(2P), column n = time. kernel[j][k] weights lag bin j,
-// Doppler bin k. Returns 0, or 1 after a failure it has reported (out is then incomplete).
+// Doppler bin k. Returns 0, or nonzero after a failure or an interrupt it has reported (out is then
+// incomplete).
 #include "context.h"
 
 int kernel_distribution(const Context& ctx, const double* x, int N, int P, const double* const* kernel, double* out);

@@ -30,6 +30,7 @@ static int gindle(const Context& ctx, const double* re, const double* im, int n,
     if (!buf) return 1;
     const long reach = w / 2, len = 2L * n;
     for (long i = 0; i < h; i += 2) {
+        if (interrupt_pending(ctx)) return report_interrupt(ctx);
         const bool pair = i + 1 < h;
         pair_lags(buf, q, x, len, reach, 2 * i * t, pair ? 2 * (i + 1) * t : -1, FourthOrder());
         if (checked_fft(ctx, buf, p + 1, 1, "gindle", "Memory allocation failed")) return kTransformFailed;

@@ -27,6 +27,7 @@ static int hovat_estimate(const Context& ctx, const double* re, const double* im
     long nans = 0;
     const long reach = w / 2;
     for (long i = 0; i < h; ++i) {
+        if (interrupt_pending(ctx)) return report_interrupt(ctx);
         const long at = (i + 1) * t;
         long half = reach < at ? reach : at;
         if (at >= n - half) half = n - at;

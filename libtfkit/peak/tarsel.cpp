@@ -29,6 +29,7 @@ int tarsel_estimate(const Context& ctx, const double* re, const double* im, int 
     // Lag j spans 2j samples, so bin k of a slice is the frequency k / (2 nfft).
     const double bins = 2.0 * nfft;
     for (long i = 0; i < h; i += 2) {
+        if (interrupt_pending(ctx)) return report_interrupt(ctx);
         const bool pair = i + 1 < h;
         const bool a_ok = finite_at(i * t), b_ok = pair && finite_at((i + 1) * t);
         if (!a_ok) out[i] = nan, ++nans;

@@ -5,6 +5,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <chrono>
 #include <complex>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +75,26 @@ void note(void* self, const Message* m)
     static_cast<std::vector<Said>*>(self)->push_back(Said{tfkit::is_error(m->channel), m->id, m->msg});
 }
 
+// The interpreter's pending signals (Ctrl-C), looked at from the calling thread at most every
+// 20 ms: each look takes the interpreter lock. A handler that raises (KeyboardInterrupt) stops
+// the call, and its exception is raised when the call has returned.
+struct SignalCheck {
+    std::chrono::steady_clock::time_point next;
+    bool raised;
+};
+
+int signals_pending(void* self)
+{
+    SignalCheck* s = static_cast<SignalCheck*>(self);
+    if (s->raised) return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < s->next) return 0;
+    s->next = now + std::chrono::milliseconds(20);
+    py::gil_scoped_acquire locked;
+    s->raised = PyErr_CheckSignals() != 0;
+    return s->raised;
+}
+
 ModuleCall module_call(const std::string& name)
 {
     static const struct {
@@ -107,6 +128,7 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
     for (size_t i = 0; i < args.size(); ++i) in[i] = describe(args[i], &arg[i]);
 
     std::vector<Said> said;
+    SignalCheck signals = {std::chrono::steady_clock::now(), false};
     HeldOutputs results;
     results.alloc = heap_allocator();
     const Outputs outputs = held_outputs(&results);
@@ -123,10 +145,15 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
         ctx.settings.threads = threads;
         ctx.settings.block_columns = block_columns;
         ctx.settings.whole_matrix = whole_matrix;
+        ctx.interrupt = tfkit::Interrupt{&signals, signals_pending};
         module(Call{&ctx, &outputs, 1, static_cast<int>(in.size()), in.data()});
         arena_release(&arena);
     }
 
+    if (signals.raised) {
+        held_result(&results, false);
+        throw py::error_already_set();  // KeyboardInterrupt, or what the signal's handler raised
+    }
     bool failed = false;
     py::list messages;
     for (const Said& s : said) {

@@ -873,3 +873,83 @@ TEST(ApiThreads, ConcurrentCallsGiveTheSerialBits)
 }
 
 }  // namespace
+
+// ---- the interrupt check
+
+// A check that says "stop" from its n-th poll on (never, for a negative n), and the messages
+// of the call.
+struct Countdown {
+    int stop_at;  // the first poll (from 0) that says stop; negative: none
+    int polls;
+    std::vector<tfkit::Message> said;
+    std::vector<std::string> ids;
+};
+
+int countdown_pending(void* self)
+{
+    Countdown* c = static_cast<Countdown*>(self);
+    return c->stop_at >= 0 && c->polls++ >= c->stop_at;
+}
+
+void countdown_report(void* self, const tfkit::Message* m)
+{
+    Countdown* c = static_cast<Countdown*>(self);
+    c->said.push_back(*m);
+    c->ids.push_back(m->id);
+}
+
+// Every module polls between slices of its work: a call asked to stop at its first poll, or a
+// few polls later, ends with one error on the kInterrupted channel and no result, and a check
+// that never asks changes nothing.
+TEST(ApiInterrupt, EveryModuleStopsWhenAsked)
+{
+    std::vector<double> x(4096), long_x(200000);
+    for (size_t i = 0; i < x.size(); ++i) x[i] = std::cos(0.0004 * static_cast<double>(i * i) / 8);
+    for (size_t i = 0; i < long_x.size(); ++i) long_x[i] = std::cos(0.001 * static_cast<double>(i));
+    const tfkit::Signal s = {x.data(), nullptr, x.size()};
+    const tfkit::Signal ls = {long_x.data(), nullptr, long_x.size()};
+    const struct {
+        const char* module;
+        std::function<Status(const Context&, Matrix*)> call;
+    } cases[] = {
+        {"tarsel", [&](const Context& c, Matrix* o) { return tfkit::tarsel(c, s, 255, 1, 0, o); }},
+        {"hovat", [&](const Context& c, Matrix* o) { return tfkit::hovat(c, s, 255, 1, 0, o); }},
+        {"gindle4", [&](const Context& c, Matrix* o) { return tfkit::gindle4(c, s, 127, 1, 0, o); }},
+        {"delfo", [&](const Context& c, Matrix* o) { return tfkit::delfo(c, s, 1, 257, o); }},
+        {"modvane", [&](const Context& c, Matrix* o) {
+             return tfkit::modvane(c, s, 1, 0, false, 0, tfkit::Window::none, o);
+         }},
+        {"modvane", [&](const Context& c, Matrix* o) {
+             return tfkit::modvane(c, s, 1, 0, true, 31, tfkit::Window::hann, o);
+         }},
+        {"halvor", [&](const Context& c, Matrix* o) { return tfkit::halvor_ckd(c, s, 1, 0.1, 0.05, o); }},
+        {"nupe", [&](const Context& c, Matrix* o) { return tfkit::nupe(c, ls, 0.9, o); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        Context plain = tfkit::heap_context();
+        Matrix want{};
+        ASSERT_EQ(c.call(plain, &want), tfkit::kDone);
+        for (int after : {0, 2, -1}) {
+            SCOPED_TRACE("stop at poll " + std::to_string(after));
+            Countdown count = {after, 0, {}, {}};
+            Context ctx = tfkit::heap_context(tfkit::Reporter{&count, countdown_report});
+            ctx.interrupt = tfkit::Interrupt{&count, countdown_pending};
+            Matrix got{};
+            const Status status = c.call(ctx, &got);
+            if (after < 0) {
+                ASSERT_EQ(status, tfkit::kDone);
+                EXPECT_EQ(std::memcmp(got.re, want.re, want.rows * want.cols * sizeof(double)), 0);
+                tfkit::release(ctx, &got);
+                continue;
+            }
+            EXPECT_EQ(status, tfkit::kFailed);
+            EXPECT_EQ(got.re, nullptr);
+            ASSERT_EQ(count.said.size(), 1u);
+            EXPECT_EQ(count.said[0].channel, tfkit::kInterrupted);
+            EXPECT_EQ(count.ids[0], std::string("tfkit:") + c.module + ":interrupted");
+            EXPECT_STREQ(count.said[0].msg, "Interrupted");
+        }
+        tfkit::release(plain, &want);
+    }
+}

@@ -51,7 +51,8 @@ enum MessageChannel {
     kHandedWarning,  // a warning the toolbox hands to its own warning function
     kPlainError,     // an error whose printed form is `text` as it stands
     kPlainNotice,    // a notice whose printed form is `text` as it stands; the call goes on
-    kClientError     // an error the client itself raises
+    kClientError,    // an error the client itself raises
+    kInterrupted     // the call stopped because its interrupt check said so (Ctrl-C)
 };
 
 // True for the channels that end a call with kFailed.
@@ -113,12 +114,22 @@ struct Settings {
     bool whole_matrix;      // every column transform on the whole matrix at once
 };
 
+// Whether the user asked the call to stop (Ctrl-C, say): polled on the calling thread between
+// slices of the work (instants, columns, lag rows, blocks), so that a long call stops within a
+// fraction of a second. A call that stops reports "Interrupted" (tfkit:<module>:interrupted) on
+// the channel kInterrupted, gives back what it took and returns kFailed.
+struct Interrupt {
+    void* self;
+    int (*pending)(void* self);  // nonzero: stop; null: the call always runs to its end
+};
+
 struct Context {
     const char* module;  // names the identifiers; set by each function below
     Allocator alloc;
     Reporter reporter;
     ColumnTransforms transforms;
     Settings settings;
+    Interrupt interrupt;
 };
 
 // Print mode, the quiet kernel dump in the current folder, threads as the processors, blocks by

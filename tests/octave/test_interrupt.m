@@ -1,0 +1,33 @@
+## Ctrl-C during a long call, in the real client: the call ends within a fraction of a second
+## with the error tfkit:<module>:interrupted (so that a script stops, unless it catches it), and
+## the next call gives what an uninterrupted one gives. The signal comes from a shell started in
+## the background, `delay` seconds into the call, before the call would end. gindle4's long calls
+## are long for their output, which the client fills with zeros before the module runs (a
+## gigabyte takes it about half a second, which no module can cut short): its bound is a second.
+
+%!function check_interrupt (name, call, delay = 0.5, bound = 0.5)
+%!  short = fenwid ("lin", 0.05, 0.45, 4096, 1);
+%!  want = call (short);
+%!  x = fenwid ("lin", 0.05, 0.45, 2^18, 1);
+%!  [~, killer] = system (sprintf ("(sleep %g; kill -INT %d) > /dev/null 2>&1 & echo $!", delay, getpid ()));
+%!  t0 = tic ();
+%!  id = "";
+%!  try
+%!    call (x);
+%!  catch err
+%!    id = err.identifier;
+%!  end_try_catch
+%!  latency = toc (t0) - delay;
+%!  ## A call that ended first must not meet the signal outside the module: it is called off.
+%!  system (sprintf ("kill %d 2> /dev/null", str2double (killer)));
+%!  assert (id, ["tfkit:" name ":interrupted"]);
+%!  assert (latency < bound, "%s answered Ctrl-C after %.2f s", name, latency);
+%!  assert (bits_equal (call (short), want));
+%!endfunction
+
+%!test check_interrupt ("tarsel", @(x) tarsel (x, 4095, 1));
+%!test check_interrupt ("hovat", @(x) hovat (x, 4095, 1, 8192));
+%!test check_interrupt ("gindle4", @(x) gindle4 (x(1:min (end, 32768)), 2047, 1), 0.5, 1);
+%!test check_interrupt ("delfo", @(x) delfo (x(1:min (end, 16384)), 1, 2049));
+%!test check_interrupt ("modvane", @(x) modvane (x(1:min (end, 16384)), 1, 16384, 1, 255, "hann"));
+%!test check_interrupt ("halvor", @(x) halvor (x(1:min (end, 8192)), "ckd", 1, 0.1, 0.05));

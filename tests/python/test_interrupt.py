@@ -1,0 +1,39 @@
+"""Ctrl-C during a long call: KeyboardInterrupt within a fraction of a second, nothing kept, and
+the next call as if nothing had happened."""
+import os
+import signal
+import threading
+import time
+
+import pytest
+
+import tfkit
+
+X = tfkit.fenwid("lin", 0.05, 0.45, 2 ** 18, 1)
+
+# Calls of several seconds each (more under the sanitizers), and a short call of each module.
+LONG = [
+    ("tarsel", lambda x: tfkit.tarsel(x, 4095, 1)),
+    ("hovat", lambda x: tfkit.hovat(x, 4095, 1, 8192)),
+    ("gindle4", lambda x: tfkit.gindle4(x[:32768], 2047, 1)),
+    ("delfo", lambda x: tfkit.delfo(x[:16384], 1, 2049)),
+    ("modvane", lambda x: tfkit.modvane(x[:16384], 1, 16384, 1, 255, "hann")),
+    ("halvor", lambda x: tfkit.halvor(x[:8192], "ckd", 1, 0.1, 0.05)),
+]
+
+
+@pytest.mark.parametrize("name, call", LONG, ids=[n for n, _ in LONG])
+def test_ctrl_c_stops_a_long_call(name, call):
+    short = X[:4096]
+    want = call(short)
+    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    start = time.perf_counter()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            call(X)
+    finally:
+        timer.cancel()
+    latency = time.perf_counter() - start - 0.5
+    assert latency < 0.5, f"{name} answered Ctrl-C after {latency:.2f} s"
+    assert call(short).tobytes() == want.tobytes()
