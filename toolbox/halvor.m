@@ -46,10 +46,11 @@
 %   warning.
 %   Typical values: c 0.5 to 2; D and E 0.02 to 0.3.
 %
-%   The transforms go through fft and ifft in blocks of columns of about 512 KiB each:
-%   besides the kernel table and the output the call holds one more P-by-N real matrix and a
-%   few blocks. With TFKIT_WHOLE_MATRIX=1 in the environment (setenv) each matrix goes to fft
-%   or ifft in one call, with the same result.
+%   The transforms go through fft and ifft in blocks of columns of about 2 MiB each, never
+%   fewer than three columns a call (Octave transforms calls of one or two columns in a way of
+%   their own, a few units in the last place apart): besides the kernel table and the output
+%   the call holds one more P-by-N real matrix and a few blocks. With TFKIT_WHOLE_MATRIX=1 in
+%   the environment (setenv) each matrix goes to fft or ifft in one call, with the same bits.
 %
 %   Example:
 %      x = fenwid('lin', 0.05, 0.45, 256, 1);     % real linear chirp

@@ -26,9 +26,9 @@
 %
 %   T, F, L and W are truncated toward zero (2.9 gives 2). The output is an (NFFT/2+1)-by-C
 %   matrix, C = ceil(min(NFFT, length(x)) / T). Smoothing transforms the columns with fft in
-%   blocks of about 512 KiB (one call of fft per block): besides the output it holds one block
-%   and fft's result for it. With TFKIT_WHOLE_MATRIX=1 in the environment (setenv) all columns
-%   go to fft in one call, with the same result.
+%   blocks of about 2 MiB (one call of fft per block, never fewer than three columns): besides
+%   the output it holds one block and fft's result for it. With TFKIT_WHOLE_MATRIX=1 in the
+%   environment (setenv) all columns go to fft in one call, with the same bits.
 %
 %   Reading the output: column c (from 1) is time (c-1)*T samples, row k (from 1) frequency
 %   (k-1)/NFFT cycles per sample; [t, f] = tfaxes(fs, 'modvane', x, T, F, L, W, wtype) gives

@@ -20,20 +20,28 @@
 // 4 MiB, and slower at 512 KiB and at 16 MiB.
 const size_t kClientBlockBytes = size_t(2) << 20;
 
-// Columns per call for a rows-by-cols complex matrix: between 1 and cols (0 when cols is 0).
+// Octave's fft (7.3, over FFTW 3.3.10) gives a column the same bits whatever the other columns of
+// its call only when the call holds at least this many columns: it transforms a call of one or
+// two columns its own way, a few units in the last place apart. So no call holds fewer, unless
+// the whole matrix does, and the blocks give the bits of one whole-matrix call.
+const size_t kFewestColumns = 3;
+
+// Columns per call for a rows-by-cols complex matrix: between kFewestColumns and cols (all of
+// them when there are fewer; 0 when cols is 0). The last call takes what is left, up to
+// kFewestColumns - 1 columns more than the others, rather than leave a narrower call behind.
 inline size_t client_block_columns(const Settings& s, size_t rows, size_t cols)
 {
     if (cols == 0) return 0;
     if (s.whole_matrix) return cols;
     size_t width = kClientBlockBytes / (16 * (rows > 0 ? rows : 1));
     if (s.block_columns >= 1) width = s.block_columns;
-    if (width < 1) width = 1;
+    if (width < kFewestColumns) width = kFewestColumns;
     return width < cols ? width : cols;
 }
 
 // The matrix that carries the blocks of a rows-by-total complex matrix to the transforms: made
-// once at the block width and reused block after block; a narrower last block gets a matrix of
-// its own, made once the full one is released. A new matrix comes zero-filled; a reused one
+// once at the block width and reused block after block; a last block of another width gets a
+// matrix of its own, made once the full one is released. A new matrix comes zero-filled; a reused one
 // holds what the previous block left in it.
 struct ClientBlocks {
     const ColumnTransforms* transforms;
@@ -69,8 +77,9 @@ inline bool client_blocks_open(const Context& ctx, ClientBlocks* b, size_t rows,
 inline TransformMatrix* client_block(ClientBlocks* b, size_t first, size_t* cols)
 {
     const ColumnTransforms& t = *b->transforms;
-    *cols = b->total - first < b->width ? b->total - first : b->width;
-    if (*cols < b->width && b->matrix.handle && b->matrix.cols == b->width) {
+    const size_t rest = b->total - first;
+    *cols = rest < b->width + kFewestColumns ? rest : b->width;
+    if (*cols != b->width && b->matrix.handle && b->matrix.cols == b->width) {
         t.destroy(t.self, &b->matrix);
         b->matrix.handle = nullptr;
         if (t.create(t.self, b->rows, *cols, &b->matrix) != 0) b->matrix.handle = nullptr;

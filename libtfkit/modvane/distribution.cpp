@@ -54,10 +54,12 @@ static bool write_smoothed(const Context& ctx, const Complex* X, double* out_re,
     SpecBlocks blocks;
     int failed = spec_open(ctx, X, NFFT, C, T, W, wtype, &blocks);
     bool stopped = false;
-    for (int first = 0; !failed && !stopped && first < C; first += blocks.width) {
+    int columns = 0;
+    for (int first = 0; !failed && !stopped && first < C; first += columns) {
         ShortTimeSpectrum S;
         failed = spec_block(&blocks, first, &S);
         if (failed) break;
+        columns = S.columns;
         const size_t n = static_cast<size_t>(NFFT);
         stopped = write_distribution(ctx, X, out_re, out_im, first, first + S.columns, T, NFFT,
                                      [&S, n](size_t k, int c) {

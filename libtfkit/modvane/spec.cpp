@@ -76,7 +76,7 @@ int spec_block(SpecBlocks* b, int first, ShortTimeSpectrum* s)
     TransformMatrix* in = client_block(&b->blocks, static_cast<size_t>(first), &cols);
     if (!in) return fail(*b, "Memory allocation failed");
     s->columns = static_cast<int>(cols);
-    // A narrower last block has a fresh matrix; the full-width one is cleared of the previous
+    // A last block of another width has a fresh matrix; the full-width one is cleared of the previous
     // block's lags as it is refilled.
     const bool reused = s->columns == b->width && b->held >= 0;
     double* g_re = in->re;

@@ -2,6 +2,7 @@
 
 #include "heap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -138,3 +139,12 @@ Context settings_context()
 // The library's own heap (the FFT's work blocks and tables) is watched by the host in every
 // suite, as in the modules the host loads, also where a suite calls fft directly.
 static const bool heap_watched = (heap_watch(mexhost_heap_event), true);
+
+size_t client_calls(size_t total, size_t width)
+{
+    if (total == 0) return 0;
+    width = std::max<size_t>(width, 3);
+    size_t calls = 1;
+    for (size_t first = 0; total - first >= width + 3; first += width) ++calls;
+    return calls;
+}

@@ -18,6 +18,11 @@ Context mex_test_context();
 // A context of settings alone (the default ones), for routines that read nothing else.
 Context settings_context();
 
+// How many client transform calls a matrix of total columns takes in blocks of width columns:
+// no call holds fewer than three columns (unless the matrix does), so the width is at least three
+// and the last call takes what is left rather than leave fewer than three.
+size_t client_calls(size_t total, size_t width);
+
 // The text report_error prints for a routine and a message.
 std::string error_text(const std::string& routine, const std::string& msg);
 std::string warning_text(const std::string& routine, const std::string& msg);

@@ -472,9 +472,10 @@ TEST(HalvorDistribution, SameBitsAsTheLiteralComputation)
 
 TEST(HalvorDistribution, ColumnBlocksGiveTheSameBits)
 {
-    // The three matrix transforms in blocks of 1, 3 and 5 columns (a narrower last block in most
-    // calls): one call per block of lag columns for the Doppler transform and the way back, one
-    // per block of time columns for the last transform, and the literal computation's bits.
+    // The three matrix transforms in blocks of 1 (taken as 3), 3 and 5 columns (a last block of
+    // another width in most calls): one call per block of lag columns for the Doppler transform
+    // and the way back, one per block of time columns for the last transform, and the literal
+    // computation's bits.
     for (const KernelCase& kc : kernel_cases())
         for (int N : {1, 2, 3, 9, 17, 64})
             for (int width : {1, 3, 5})
@@ -492,8 +493,8 @@ TEST(HalvorDistribution, ColumnBlocksGiveTheSameBits)
                     EXPECT_EQ(r.misuse, "");
                     EXPECT_TRUE(same_bits_all(r.out().re, literal_distribution(x, kernel, mode)));
                     std::vector<std::string> calls = {"zeros", "fft", "ifft"};
-                    for (int j = 0; j < kernel.P; j += width) calls.insert(calls.end(), {"fft", "ifft"});
-                    for (int n = 0; n < N; n += width) calls.push_back("fft");
+                    for (size_t j = 0; j < client_calls(kernel.P, width); ++j) calls.insert(calls.end(), {"fft", "ifft"});
+                    for (size_t n = 0; n < client_calls(N, width); ++n) calls.push_back("fft");
                     EXPECT_EQ(r.calls, calls);
                 }
 }

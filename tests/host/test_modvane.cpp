@@ -547,7 +547,7 @@ TEST(Modvane, ColumnBlocksGiveTheWholeMatrixBits)
             const Result r = modvane(1, args);
             EXPECT_EQ(r.printed, "") << c.what;
             EXPECT_EQ(r.misuse, "") << c.what;
-            EXPECT_EQ(r.calls, std::vector<std::string>((c.columns + width - 1) / width, "fft")) << c.what << " " << width;
+            EXPECT_EQ(r.calls, std::vector<std::string>(client_calls(c.columns, width), "fft")) << c.what << " " << width;
             EXPECT_TRUE(same_array(r.out(), whole.out())) << c.what << ", blocks of " << width;
         }
     }
@@ -704,7 +704,8 @@ TEST(AllocationSweep, ModvaneSmoothedInBlocks)
 {
     std::vector<Step> steps(kSmoothedSteps.begin(), kSmoothedSteps.end() - 1);  // up to the matrix
     const Step fft_call = kSmoothedSteps.back();
-    for (int block = 0; block < 6; ++block) steps.push_back(fft_call);
+    // 32 columns in blocks of 5: five full blocks, then one of the last 7.
+    for (int block = 0; block < 5; ++block) steps.push_back(fft_call);
     steps.push_back({error_text("spec", "Memory allocation failed"), Step::zeros});  // last block's matrix
     steps.push_back(fft_call);
     ScopedEnv env("TFKIT_BLOCK_COLUMNS", "5");
