@@ -7,6 +7,7 @@
 
 #include "fourier.h"
 #include "heap.h"
+#include "parallel.h"
 
 #ifdef octave_mex_h
 // Octave sets this when a signal (Ctrl-C) has come and not been handled yet; it handles it once
@@ -43,10 +44,12 @@ long setting_count(const char* name)
     return (end != v && *end == '\0' && n >= 1) ? n : 0;
 }
 
-// The twiddle tables are process memory: handed back when the client clears the module.
+// The twiddle tables are process memory, and the helper threads run the module's code: both
+// end when the client clears the module.
 void release_library()
 {
     fft_release_cache();
+    parallel_stop();
 }
 
 // Arguments past the last that any module reads are not described.

@@ -1,7 +1,13 @@
 #include "parallel.h"
 
+#include <pthread.h>
+
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -9,41 +15,161 @@ namespace {
 const unsigned kMaxThreads = 4;
 
 // The threads asked for (1 .. kMaxThreads), or the processor count (at most kMaxThreads) for 0.
+// The count is read once: the C library reads it from a file each time it is asked.
 unsigned thread_count(int asked)
 {
     if (asked >= 1) return asked < static_cast<int>(kMaxThreads) ? static_cast<unsigned>(asked) : kMaxThreads;
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : (n < kMaxThreads ? n : kMaxThreads);
+    static const unsigned processors = [] {
+        const unsigned n = std::thread::hardware_concurrency();
+        return n == 0 ? 1 : (n < kMaxThreads ? n : kMaxThreads);
+    }();
+    return processors;
 }
+
+// One set of helper threads for the library, started when a loop first needs them and reused by
+// every call after. It serves one loop at a time: a loop that finds it busy (another thread's
+// call) runs on its own thread. The caller takes ranges too, so a loop never waits on a helper
+// that has not started yet.
+struct Pool {
+    std::mutex lock;
+    std::condition_variable wake, idle;
+    std::vector<std::thread> helpers;
+    bool stopping = false;
+    bool busy = false;
+    // The loop being served.
+    StepRange run = nullptr;
+    void* ctx = nullptr;
+    size_t bounds[kMaxThreads + 1] = {};
+    size_t parts = 0, next = 0, finished = 0;
+    unsigned long loop = 0;  // counts loops, so that a helper takes part in each once at most
+};
+Pool pool;
+
+// Takes the next range of the current loop and runs it; false when none is left.
+bool take_range(std::unique_lock<std::mutex>& held)
+{
+    if (pool.next >= pool.parts) return false;
+    const size_t p = pool.next++;
+    const StepRange run = pool.run;
+    void* ctx = pool.ctx;
+    const size_t begin = pool.bounds[p], end = pool.bounds[p + 1];
+    held.unlock();
+    run(ctx, begin, end);
+    held.lock();
+    if (++pool.finished == pool.parts) pool.idle.notify_all();
+    return true;
+}
+
+void serve()
+{
+    std::unique_lock<std::mutex> held(pool.lock);
+    unsigned long served = 0;
+    for (;;) {
+        pool.wake.wait(held, [&] { return pool.stopping || (pool.busy && pool.loop != served && pool.next < pool.parts); });
+        if (pool.stopping) return;
+        served = pool.loop;
+        while (take_range(held)) {
+        }
+    }
+}
+
+// Makes sure `wanted` helpers run; fewer when threads cannot be started (their ranges then run
+// on the callers' threads).
+void start_helpers(size_t wanted)
+{
+    while (pool.helpers.size() < wanted) {
+        try {
+            pool.helpers.emplace_back(serve);
+        } catch (const std::exception&) {
+            return;
+        }
+    }
+}
+
+// A process forked while the pool exists has none of its threads: the child starts afresh, with
+// new locks (the parent's may have been held by a thread that does not exist in the child).
+void hold_pool() { pool.lock.lock(); }
+void free_pool() { pool.lock.unlock(); }
+void renew_pool()
+{
+    // The helpers' thread objects belong to threads the child does not have: left, not joined.
+    new (&pool.helpers) std::vector<std::thread>();
+    new (&pool.lock) std::mutex();
+    new (&pool.wake) std::condition_variable();
+    new (&pool.idle) std::condition_variable();
+    pool.busy = false;
+    pool.stopping = false;
+    pool.parts = pool.next = pool.finished = 0;
+}
+
+const bool fork_safe = [] {
+    pthread_atfork(hold_pool, free_pool, renew_pool);
+    return true;
+}();
+
+// The helpers end with the library (a client clearing a module unloads it).
+struct PoolEnd {
+    ~PoolEnd() { parallel_stop(); }
+} pool_end;
 
 }  // namespace
 
-void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, void* ctx)
+void parallel_stop()
 {
-    if (count == 0) return;
+    std::vector<std::thread> ending;
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        pool.stopping = true;
+        ending.swap(pool.helpers);
+    }
+    pool.wake.notify_all();
+    for (std::thread& t : ending)
+        if (t.joinable()) t.join();
+    std::lock_guard<std::mutex> held(pool.lock);
+    pool.stopping = false;
+}
+
+// The ranges of a loop: count / min_steps, at most the threads asked for, at least 1.
+static size_t parts_of(int asked, size_t count, size_t min_steps)
+{
     if (min_steps < 1) min_steps = 1;
     size_t parts = count / min_steps;
     const unsigned threads = thread_count(asked);
     if (parts > threads) parts = threads;
-    if (parts <= 1) {
-        run(ctx, 0, count);
+    return parts < 1 ? 1 : parts;
+}
+
+size_t parallel_parts(const Context& ctx, size_t count, size_t min_steps)
+{
+    return parts_of(ctx.settings.threads, count, min_steps);
+}
+
+void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, void* ctx)
+{
+    (void)fork_safe;
+    if (count == 0) return;
+    const size_t parts = parts_of(asked, count, min_steps);
+    std::unique_lock<std::mutex> held(pool.lock, std::defer_lock);
+    if (parts <= 1 || !held.try_lock() || pool.busy) {
+        // One range, or the pool serves another call: everything on this thread, in the same
+        // ranges (each step is the same arithmetic whoever runs it).
+        if (held.owns_lock()) held.unlock();
+        for (size_t p = 0; p < parts; ++p) run(ctx, count * p / parts, count * (p + 1) / parts);
         return;
     }
-    std::thread helpers[kMaxThreads];
-    size_t begin[kMaxThreads + 1];
-    for (size_t p = 0; p <= parts; ++p) begin[p] = count * p / parts;
-    for (size_t p = 1; p < parts; ++p) {
-        try {
-            helpers[p] = std::thread(run, ctx, begin[p], begin[p + 1]);
-        } catch (const std::exception&) {
-            // No thread (no resources for one): its range runs on this thread below.
-        }
+    start_helpers(parts - 1);
+    pool.busy = true;
+    pool.run = run;
+    pool.ctx = ctx;
+    pool.parts = parts;
+    pool.next = pool.finished = 0;
+    ++pool.loop;
+    for (size_t p = 0; p <= parts; ++p) pool.bounds[p] = count * p / parts;
+    pool.wake.notify_all();
+    while (take_range(held)) {
     }
-    run(ctx, begin[0], begin[1]);
-    for (size_t p = 1; p < parts; ++p) {
-        if (helpers[p].joinable())
-            helpers[p].join();
-        else
-            run(ctx, begin[p], begin[p + 1]);
-    }
+    pool.idle.wait(held, [] { return pool.finished == pool.parts; });
+    pool.busy = false;
+    pool.run = nullptr;
+    pool.parts = 0;
 }

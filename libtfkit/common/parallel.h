@@ -1,4 +1,4 @@
-// Splitting a loop of independent steps over a few threads. Each step writes its own elements
+// Splitting a loop of independent steps over a few threads of one pool, started once. Each step writes its own elements
 // with the same arithmetic whatever the split, so the results are the same bits on one thread
 // or several. The threads run only module arithmetic: never a call into the client, which is
 // not safe from a second thread, and all of them have finished when parallel_for returns.
@@ -32,23 +32,33 @@ void parallel_for(const Context& ctx, size_t count, size_t min_steps, const Body
                     const_cast<Body*>(&body));
 }
 
-// Steps 0 .. count-1 one by one (step(i)), split as parallel_for splits them, stopping early when
-// the caller's interrupt check says so: the calling thread asks between the steps of its own
-// range, the other threads see its answer. Returns true when stopped (steps may be left undone).
+// How many ranges parallel_for and parallel_steps cut count steps into (at least 1): a caller
+// that needs working memory for each range takes it for this many before the loop.
+size_t parallel_parts(const Context& ctx, size_t count, size_t min_steps);
+
+// Steps 0 .. count-1 one by one (step(part, i), part the index of the range, below
+// parallel_parts), split as parallel_for splits them, stopping early when the caller's interrupt
+// check says so: the calling thread asks between the steps it runs, the other threads see its
+// answer. Returns true when stopped (steps may be left undone).
 template <typename Step>
 bool parallel_steps(const Context& ctx, size_t count, size_t min_steps, const Step& step)
 {
     std::atomic<bool> stop{false};
     const std::thread::id caller = std::this_thread::get_id();
+    const size_t parts = parallel_parts(ctx, count, min_steps);
     parallel_for(ctx, count, min_steps, [&](size_t begin, size_t end) {
         const bool asks = std::this_thread::get_id() == caller;
+        const size_t part = (begin * parts + count - 1) / count;
         for (size_t i = begin; i < end; ++i) {
             if (asks && interrupt_pending(ctx)) stop.store(true, std::memory_order_relaxed);
             if (stop.load(std::memory_order_relaxed)) return;
-            step(i);
+            step(part, i);
         }
     });
     return stop.load();
 }
 
+// Ends the helper threads (they start again when a loop needs them): the gateway calls it when
+// its client unloads the library.
+void parallel_stop();
 #endif

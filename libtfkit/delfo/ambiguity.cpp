@@ -3,10 +3,12 @@
 #include "ambiguity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "analyt.h"
 #include "messages.h"
+#include "parallel.h"
 
 static const char* const kName = "Amb";
 
@@ -47,13 +49,15 @@ int ambiguity_function(const Context& ctx, const double* re, const double* im, i
 
     // The spectra of a batch of lags are kept and then written column by column: the output is
     // stored by columns of W rows, so writing two rows per lag would touch a cache line per
-    // element. A batch fits in about 2 MB; long signals get one lag at a time. The arrays are
+    // element. A batch fits in about 2 MB, or holds one lag for each thread. The arrays are
     // spaced a little more than a power of two apart so that reading them side by side does
     // not keep evicting one another from the cache. Working memory is left for the caller's
     // allocator to reclaim when the call ends.
     const size_t gap = 4, spectra = static_cast<size_t>(P) * 2 + 2 * gap;
     const long fits = static_cast<long>((size_t(1) << 21) / (spectra * sizeof(Complex)));
-    const long batch = std::max(1L, std::min({16L, fits, lags}));
+    // Enough lags in a batch for every thread to take one, long signals too.
+    const long threads = static_cast<long>(parallel_parts(ctx, 16, 1));
+    const long batch = std::max(1L, std::min({16L, std::max(fits, threads), lags}));
     Complex* work = static_cast<Complex*>(ctx_calloc(ctx, static_cast<size_t>(batch) * spectra, sizeof(Complex)));
     if (!work) {
         report_error(ctx, kName, "Memory allocation failed");
@@ -61,33 +65,44 @@ int ambiguity_function(const Context& ctx, const double* re, const double* im, i
     }
 
     const size_t rows = static_cast<size_t>(W), mask = static_cast<size_t>(P) - 1, half = static_cast<size_t>(P) / 2;
+    // Each lag's spectra, then each column, on any thread: the same arithmetic wherever it runs.
+    // A thread's share is at least a few thousand points of transform or of columns.
+    const size_t lags_each = (size_t(1) << 12) / static_cast<size_t>(P) + 1;
+    std::atomic<bool> failed{false};
     for (long first = 0; first < H; first += batch * R) {
         if (interrupt_pending(ctx)) return report_interrupt(ctx);
-        long count = 0;
-        for (long m = first; m < H && count < batch; m += R, ++count) {
-            Complex* pos = work + static_cast<size_t>(count) * spectra;
-            Complex* neg = pos + P + gap;
-            lag_products(z, N, P, m, pos, neg);
-            if (checked_fft(ctx, pos, log2P, 1, kName, "Memory allocation failed") ||
-                checked_fft(ctx, neg, log2P, 1, kName, "Memory allocation failed"))
-                return kTransformFailed;
+        const long count = std::min(batch, (H - first + R - 1) / R);
+        parallel_for(ctx, static_cast<size_t>(count), lags_each, [&](size_t begin, size_t end) {
+            for (size_t j = begin; j < end; ++j) {
+                Complex* pos = work + j * spectra;
+                Complex* neg = pos + P + gap;
+                lag_products(z, N, P, first + static_cast<long>(j) * R, pos, neg);
+                if (fft(pos, log2P, 1) != 0 || fft(neg, log2P, 1) != 0) failed.store(true);
+            }
+        });
+        if (failed.load()) {
+            report_error(ctx, kName, "Memory allocation failed");
+            return kTransformFailed;
         }
         // Row B-m takes the conjugate products' spectrum, row B+m the products'; at m = 0 both
         // name row B, which keeps the latter. Columns are half-swapped (P is a power of two).
-        for (size_t c = 0; c < static_cast<size_t>(P); ++c) {
-            const size_t k = (c + half) & mask;
-            double* col_re = out_re + c * rows;
-            double* col_im = out_im + c * rows;
-            for (long j = 0; j < count; ++j) {
-                const long m = first + j * R;
-                const Complex* pos = work + static_cast<size_t>(j) * spectra;
-                const Complex* neg = pos + P + gap;
-                col_re[B - m] = neg[k].re;
-                col_im[B - m] = neg[k].im;
-                col_re[B + m] = pos[k].re;
-                col_im[B + m] = pos[k].im;
+        const size_t columns_each = (size_t(1) << 12) / static_cast<size_t>(count) + 1;
+        parallel_for(ctx, static_cast<size_t>(P), columns_each, [&](size_t begin, size_t end) {
+            for (size_t c = begin; c < end; ++c) {
+                const size_t k = (c + half) & mask;
+                double* col_re = out_re + c * rows;
+                double* col_im = out_im + c * rows;
+                for (long j = 0; j < count; ++j) {
+                    const long m = first + j * R;
+                    const Complex* pos = work + static_cast<size_t>(j) * spectra;
+                    const Complex* neg = pos + P + gap;
+                    col_re[B - m] = neg[k].re;
+                    col_im[B - m] = neg[k].im;
+                    col_re[B + m] = pos[k].re;
+                    col_im[B + m] = pos[k].im;
+                }
             }
-        }
+        });
     }
     return 0;
 }

@@ -26,7 +26,7 @@ static bool write_distribution(const Context& ctx, const Complex* X, double* out
     const double n = NFFT;
     // A sine and a cosine outweigh starting a thread after a few thousand elements.
     const size_t min_columns = (size_t(1) << 14) / R + 1;
-    return parallel_steps(ctx, static_cast<size_t>(end - first), min_columns, [&](size_t step) {
+    return parallel_steps(ctx, static_cast<size_t>(end - first), min_columns, [&](size_t, size_t step) {
         const int c = first + static_cast<int>(step);
         const long t = static_cast<long>(c) * T;
         const double two_pi_t = kTwoPi * static_cast<double>(t);  // formed once per column

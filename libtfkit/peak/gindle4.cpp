@@ -26,20 +26,23 @@ static int gindle(const Context& ctx, const double* re, const double* im, int n,
     }
     if (load_signal(ctx, x, re, im, n) || fft_interpolate(ctx, e, n, x, 2, log2e)) return kTransformFailed;
     const long q = 2L * nfft;
-    Complex* buf = working_array(ctx, q, "gindle", "Memory allocation failed");
-    if (!buf) return 1;
+    const size_t pairs = static_cast<size_t>(h + 1) / 2;
+    SliceBuffers buffers;
+    if (!slice_buffers(ctx, pairs, q, "gindle", "Memory allocation failed", &buffers)) return 1;
     const long reach = w / 2, len = 2L * n;
-    for (long i = 0; i < h; i += 2) {
-        if (interrupt_pending(ctx)) return report_interrupt(ctx);
+    const int status = run_slices(ctx, buffers, pairs, "gindle", "Memory allocation failed", [&](Complex* buf, size_t s) {
+        const long i = 2 * static_cast<long>(s);
         const bool pair = i + 1 < h;
         pair_lags(buf, q, x, len, reach, 2 * i * t, pair ? 2 * (i + 1) * t : -1, FourthOrder());
-        if (checked_fft(ctx, buf, p + 1, 1, "gindle", "Memory allocation failed")) return kTransformFailed;
+        if (fft(buf, p + 1, 1) != 0) return false;
         double* col = out + i * q;
         for (long k = 0; k < q; ++k) col[k] = 16 * buf[k].re;
-        if (!pair) continue;
+        if (!pair) return true;
         col += q;
         for (long k = 0; k < q; ++k) col[k] = 16 * buf[k].im;
-    }
+        return true;
+    });
+    if (status) return status;
     return 0;
 }
 

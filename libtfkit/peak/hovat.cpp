@@ -1,5 +1,6 @@
 // hovat: f = hovat(x, W, T [, F]), IF estimates every T samples from the peak power of a
 // rectangular-window spectrogram with F-point (at least W) transforms.
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -17,31 +18,34 @@ static int hovat_estimate(const Context& ctx, const double* re, const double* im
 {
     Complex* z = working_array(ctx, n, "hovat", "Memory allocation\tfailed");
     if (!z) return 1;
-    Complex* buf = working_array(ctx, nfft, "hovat", "Memory allocation\tfailed");
-    if (!buf) return 1;
+    SliceBuffers buffers;
+    if (!slice_buffers(ctx, static_cast<size_t>(h), nfft, "hovat", "Memory allocation\tfailed", &buffers)) return 1;
     if (load_signal(ctx, z, re, im, n)) return kTransformFailed;
     bool failed;
     const long* bad = nonfinite_counts(ctx, z, n, "hovat", "Memory allocation\tfailed", &failed);
     if (failed) return 1;
     const double nan = std::nan("");
-    long nans = 0;
+    std::atomic<long> nans{0};
     const long reach = w / 2;
-    for (long i = 0; i < h; ++i) {
-        if (interrupt_pending(ctx)) return report_interrupt(ctx);
+    const int status = run_slices(ctx, buffers, static_cast<size_t>(h), "hovat", "Memory allocation\tfailed",
+                                  [&](Complex* buf, size_t s) {
+        const long i = static_cast<long>(s);
         const long at = (i + 1) * t;
         long half = reach < at ? reach : at;
         if (at >= n - half) half = n - at;
         if (half > 0 && !finite_span(bad, at - half, at + half)) {
             out[i] = nan;
             ++nans;
-            continue;
+            return true;
         }
         std::memset(buf, 0, sizeof(Complex) * static_cast<size_t>(nfft));
         if (half > 0) std::memcpy(buf, z + at - half, sizeof(Complex) * static_cast<size_t>(2 * half));
-        if (checked_fft(ctx, buf, p, 1, "hovat", "Memory allocation\tfailed")) return kTransformFailed;
+        if (fft(buf, p, 1) != 0) return false;
         const long peak = peak_index(nfft, [buf](long k) { return buf[k].re * buf[k].re + buf[k].im * buf[k].im; });
         out[i] = static_cast<double>(peak) / static_cast<double>(nfft);
-    }
+        return true;
+    });
+    if (status) return status;
     warn_nan_estimates(ctx, "hovat", nans, h);
     return 0;
 }

@@ -3,10 +3,13 @@
 #ifndef TOOLBOX_PEAK_SLICE_H
 #define TOOLBOX_PEAK_SLICE_H
 
+#include <atomic>
 #include <cstring>
 
 #include "context.h"
 #include "fourier.h"
+#include "messages.h"
+#include "parallel.h"
 
 // z[0 .. n-1] = the signal: a real one (im null) made analytic, a complex one taken as it is.
 // Returns 0, or kTransformFailed (reported) when a transform of the analytic signal failed.
@@ -30,6 +33,46 @@ void warn_nan_estimates(const Context& ctx, const char* routine, long count, lon
 // count zero-filled Complex values from the context's allocator; when they cannot be had, msg is
 // reported under routine and the result is null.
 Complex* working_array(const Context& ctx, long count, const char* routine, const char* msg);
+
+// The slices of a call spread over threads: each range of slices has a transform buffer of its
+// own, taken from the context's allocator before the loop (the helper threads never allocate
+// through it), and each slice is the same arithmetic on any thread.
+struct SliceBuffers {
+    Complex* block;  // parts buffers of len values, one after the other
+    size_t parts, min_slices;
+    long len;
+};
+
+// Buffers for count slices of a transform of len points; false (msg reported under routine)
+// when they cannot be had. A range gets at least enough slices to outweigh a thread's start.
+inline bool slice_buffers(const Context& ctx, size_t count, long len, const char* routine, const char* msg,
+                          SliceBuffers* b)
+{
+    b->len = len;
+    b->min_slices = (size_t(1) << 16) / static_cast<size_t>(len) + 1;
+    b->parts = parallel_parts(ctx, count, b->min_slices);
+    b->block = working_array(ctx, static_cast<long>(b->parts) * len, routine, msg);
+    return b->block != nullptr;
+}
+
+// Runs slice(buf, s) for s = 0 .. count-1 on the threads; slice returns false when its
+// transform could not get its memory. Returns 0, kTransformFailed (msg reported under routine)
+// or kInterruptedCall (reported). Messages are reported on the calling thread, after the loop.
+template <typename Slice>
+int run_slices(const Context& ctx, const SliceBuffers& b, size_t count, const char* routine, const char* msg,
+               const Slice& slice)
+{
+    std::atomic<bool> failed{false};
+    const bool stopped = parallel_steps(ctx, count, b.min_slices, [&](size_t part, size_t s) {
+        if (failed.load(std::memory_order_relaxed)) return;
+        if (!slice(b.block + static_cast<long>(part) * b.len, s)) failed.store(true, std::memory_order_relaxed);
+    });
+    if (failed.load()) {
+        report_error(ctx, routine, msg);
+        return kTransformFailed;
+    }
+    return stopped ? report_interrupt(ctx) : 0;
+}
 
 // Four doubles at a time; lane i does exactly the operations of the scalar code on element i.
 // The lanes only ever live inside inlined code, so the warning about their calling convention

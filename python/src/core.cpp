@@ -171,7 +171,13 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
             py::array_t<std::complex<double>, py::array::f_style> z(
                 {static_cast<py::ssize_t>(r.rows), static_cast<py::ssize_t>(r.cols)});
             std::complex<double>* p = z.mutable_data();
-            for (size_t k = 0; k < r.rows * r.cols; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
+            // A large result takes a while to copy: a Ctrl-C meanwhile stops it.
+            const size_t total = r.rows * r.cols, chunk = size_t(1) << 20;
+            for (size_t first = 0; first < total; first += chunk) {
+                const size_t end = total - first < chunk ? total : first + chunk;
+                for (size_t k = first; k < end; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
+                if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+            }
             output = std::move(z);
         }
     } catch (...) {
@@ -179,6 +185,8 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
         throw;
     }
     give_matrix(results.alloc, &r);
+    // A Ctrl-C that came while the result was being handed over stops the call too.
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     return py::make_tuple(output, messages);
 }
 

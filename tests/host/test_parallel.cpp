@@ -39,7 +39,8 @@ TEST(Parallel, EveryStepOnceInRangesOfAtLeastTheMinimum)
         });
         for (size_t i = 0; i < c.count; ++i) EXPECT_EQ(seen[i], 1) << "step " << i;
         EXPECT_EQ(ranges.size(), c.ranges);
-        EXPECT_EQ(threads.size(), c.ranges);
+        EXPECT_LE(threads.size(), c.ranges);  // the caller may take a helper's range
+        EXPECT_GE(threads.size(), c.ranges ? 1u : 0u);
         std::sort(ranges.begin(), ranges.end());
         for (size_t r = 0; r < ranges.size(); ++r) {
             EXPECT_EQ(ranges[r].first, r == 0 ? 0 : ranges[r - 1].second);
