@@ -16,9 +16,13 @@ function v = tfkit_config(name, value)
 %                  folder on every call; once set to true, a dump that cannot be written
 %                  (a read-only folder, a folder named check.txt) draws a warning.
 %                  false: no file is written.
+%   'threads'      0 (default): the modules that split their work use as many threads as
+%                  there are processors (at most four); n: n threads (1: the calling thread
+%                  alone). The results are the same bits for any number.
 %
 %   The settings live in the process environment (TFKIT_ERRORS = print | raise,
-%   TFKIT_KERNEL_DUMP = 1 | 0), where every module, a separate shared library, reads them at
+%   TFKIT_KERNEL_DUMP = 1 | 0, TFKIT_THREADS = n), where every module, a separate shared
+%   library, reads them at
 %   the start of each call. They last until changed or until the session ends, and a session
 %   started with them set (for example by the shell) begins with them.
 %
@@ -33,11 +37,11 @@ function v = tfkit_config(name, value)
 %
 %   See also TFAXES, TFPLOT, FENWID_LAW.
 
-  names = {'errors', 'kernel_dump'};
+  names = {'errors', 'kernel_dump', 'threads'};
   if nargin == 0
     for k = 1:numel(names)
       s = tfkit_config(names{k});
-      if islogical(s)
+      if islogical(s) || isnumeric(s)
         s = mat2str(s);
       end
       fprintf('%-12s %s\n', names{k}, s);
@@ -46,7 +50,8 @@ function v = tfkit_config(name, value)
   end
   if ~ischar(name) || ~any(strcmp(name, names))
     error('tfkit:config:unknownSetting', ...
-          'Unknown setting ''%s'': the settings are ''errors'' and ''kernel_dump''', char(name));
+          'Unknown setting ''%s'': the settings are ''errors'', ''kernel_dump'' and ''threads''', ...
+          char(name));
   end
   switch name
     case 'errors'
@@ -70,6 +75,18 @@ function v = tfkit_config(name, value)
         error('tfkit:config:badValue', 'The ''kernel_dump'' setting is true or false');
       end
       setenv('TFKIT_KERNEL_DUMP', sprintf('%d', logical(value)));
+    case 'threads'
+      if nargin < 2
+        v = str2double(getenv('TFKIT_THREADS'));
+        if ~(v >= 1 && v == fix(v))
+          v = 0;
+        end
+        return
+      end
+      if ~isscalar(value) || ~isnumeric(value) || ~(value >= 0) || value ~= fix(value)
+        error('tfkit:config:badValue', 'The ''threads'' setting is 0 (all processors) or a count');
+      end
+      setenv('TFKIT_THREADS', sprintf('%d', value));
   end
   if nargout > 0
     v = tfkit_config(name);

@@ -48,6 +48,27 @@
 %! fail ('tfkit_config ("errors", "loud")', "print");
 %! fail ('tfkit_config ("kernel_dump", 2)', "true or false");
 %! fail ('tfkit_config ("colour", 1)', "Unknown setting");
+
+%!test  # threads: read back, rejected values, and the same bits for one thread and three
+%! x = cos (0.0003 * (0:3300)' .^ 2);
+%! old = getenv ("TFKIT_THREADS");
+%! unwind_protect
+%!   tfkit_config ("threads", 1);
+%!   assert (tfkit_config ("threads"), 1);
+%!   one = {tarsel(x, 127, 1), hovat(x, 127, 1), gindle4(x, 63, 1), delfo(x, 1, 201)};
+%!   tfkit_config ("threads", 3);
+%!   assert (getenv ("TFKIT_THREADS"), "3");
+%!   three = {tarsel(x, 127, 1), hovat(x, 127, 1), gindle4(x, 63, 1), delfo(x, 1, 201)};
+%!   for k = 1:numel (one)
+%!     assert (bits_equal (one{k}, three{k}), sprintf ("call %d", k));
+%!   endfor
+%!   tfkit_config ("threads", 0);
+%!   assert (tfkit_config ("threads"), 0);
+%!   fail ('tfkit_config ("threads", -1)', "all processors");
+%!   fail ('tfkit_config ("threads", 1.5)', "all processors");
+%! unwind_protect_cleanup
+%!   setenv ("TFKIT_THREADS", old);
+%! end_unwind_protect
 %! try
 %!   tfkit_config ("colour");
 %! catch err
