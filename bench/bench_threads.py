@@ -19,6 +19,8 @@ CALLS = [  # (label, Python call on x, Octave call on x, N)
     ("delfo(x,1,1025)", lambda x: tfkit.delfo(x, 1, 1025), "delfo(x,1,1025)", 2048),
     ("modvane(x,1,1024,1,255,'hamm')", lambda x: tfkit.modvane(x, 1, 1024, 1, 255, "hamm"),
      "modvane(x,1,1024,1,255,'hamm')", 1024),
+    ("halvor(x,'ckd',1,0.1,0.05)", lambda x: tfkit.halvor(x, "ckd", 1, 0.1, 0.05),
+     "halvor(x,'ckd',1,0.1,0.05)", 2048),
     ("tarsel(x,127,1), N=256", lambda x: tfkit.tarsel(x, 127, 1), "tarsel(x,127,1)", 256),
 ]
 

@@ -19,6 +19,7 @@
 
 #include "client_blocks.h"
 #include "messages.h"
+#include "parallel.h"
 
 namespace {
 
@@ -61,45 +62,57 @@ void one_sided(double* y, size_t N)
 // Lag bin j of the time-lag matrix, column by column: z[n+m-1] * conj(z[n-m-1]) (indices mod
 // 2N) in bin m for the lags m = 0 .. ceil(N/2)-1, its conjugate in bin P-m; the other bins are
 // zero. Columns first .. first+cols-1 are written into the N-by-cols block (tr, ti).
-void lag_columns(const double* zr, const double* zi, int N, int P, int first, int cols, double* tr, double* ti)
+// The columns of a block go to the library's threads a range each (every element is the same
+// arithmetic on any of them), a range at least a few thousand elements long.
+size_t columns_each(int N)
+{
+    return (size_t(1) << 14) / static_cast<size_t>(N) + 1;
+}
+
+void lag_columns(const Context& ctx, const double* zr, const double* zi, int N, int P, int first, int cols,
+                 double* tr, double* ti)
 {
     const long n2 = 2L * N;
     const int L = (N + 1) / 2 - 1;
-    for (int c = 0; c < cols; ++c) {
-        const int j = first + c;
-        double* cr = tr + static_cast<size_t>(c) * N;
-        double* ci = ti + static_cast<size_t>(c) * N;
-        const bool mirror = j > L;
-        const int m = mirror ? P - j : j;
-        if (m > L) {
-            std::memset(cr, 0, static_cast<size_t>(N) * sizeof(double));
-            std::memset(ci, 0, static_cast<size_t>(N) * sizeof(double));
-            continue;
+    parallel_for(ctx, static_cast<size_t>(cols), columns_each(N), [&](size_t begin, size_t end) {
+        for (int c = static_cast<int>(begin); c < static_cast<int>(end); ++c) {
+            const int j = first + c;
+            double* cr = tr + static_cast<size_t>(c) * N;
+            double* ci = ti + static_cast<size_t>(c) * N;
+            const bool mirror = j > L;
+            const int m = mirror ? P - j : j;
+            if (m > L) {
+                std::memset(cr, 0, static_cast<size_t>(N) * sizeof(double));
+                std::memset(ci, 0, static_cast<size_t>(N) * sizeof(double));
+                continue;
+            }
+            for (int n = 0; n < N; ++n) {
+                long ia = static_cast<long>(n) + m - 1, ib = static_cast<long>(n) - m - 1;
+                if (ia < 0) ia += n2;
+                if (ib < 0) ib += n2;
+                const double im = zi[ia] * zr[ib] - zr[ia] * zi[ib];
+                cr[n] = zr[ia] * zr[ib] + zi[ia] * zi[ib];
+                ci[n] = mirror ? -im : im;
+            }
         }
-        for (int n = 0; n < N; ++n) {
-            long ia = static_cast<long>(n) + m - 1, ib = static_cast<long>(n) - m - 1;
-            if (ia < 0) ia += n2;
-            if (ib < 0) ib += n2;
-            const double im = zi[ia] * zr[ib] - zr[ia] * zi[ib];
-            cr[n] = zr[ia] * zr[ib] + zi[ia] * zi[ib];
-            ci[n] = mirror ? -im : im;
-        }
-    }
+    });
 }
 
 // G(k, j) = F(k, j) * kernel[j][k] over an N-by-cols block of lag columns first .., in place,
 // in both parts of F (fi may be null: a part the client left out).
-void weight(double* fr, double* fi, int N, int first, int cols, const double* const* kernel)
+void weight(const Context& ctx, double* fr, double* fi, int N, int first, int cols, const double* const* kernel)
 {
     const size_t n = static_cast<size_t>(N);
-    for (int c = 0; c < cols; ++c) {
-        const double* row = kernel[first + c];
-        double* re = fr + c * n;
-        for (size_t k = 0; k < n; ++k) re[k] = re[k] * row[k];
-        if (!fi) continue;
-        double* im = fi + c * n;
-        for (size_t k = 0; k < n; ++k) im[k] = im[k] * row[k];
-    }
+    parallel_for(ctx, static_cast<size_t>(cols), columns_each(N), [&](size_t begin, size_t end) {
+        for (size_t c = begin; c < end; ++c) {
+            const double* row = kernel[first + static_cast<int>(c)];
+            double* re = fr + c * n;
+            for (size_t k = 0; k < n; ++k) re[k] = re[k] * row[k];
+            if (!fi) continue;
+            double* im = fi + c * n;
+            for (size_t k = 0; k < n; ++k) im[k] = im[k] * row[k];
+        }
+    });
 }
 
 // d[0 .. w-1] = s[0 .. w-1], written past the caches where the processor allows it: the
@@ -121,25 +134,29 @@ void store_run(double* d, const double* s, size_t w)
 
 // dst[c + r*ld] = src[r + c*rows] for a rows-by-cols src. Rows of src go through a small tile
 // a few at a time, so that each column gives a whole cache line and each row of dst is written
-// as one run.
-void transpose_into(const double* src, size_t rows, size_t cols, double* dst, size_t ld)
+// as one run. Each of the library's threads takes a range of tiles: rows of dst of its own.
+void transpose_into(const Context& ctx, const double* src, size_t rows, size_t cols, double* dst, size_t ld)
 {
     const size_t kRows = 8, kCols = 128;
-    double tile[kRows * kCols];
-    for (size_t c0 = 0; c0 < cols; c0 += kCols) {
-        const size_t w = cols - c0 < kCols ? cols - c0 : kCols;
-        for (size_t r0 = 0; r0 < rows; r0 += kRows) {
-            const size_t h = rows - r0 < kRows ? rows - r0 : kRows;
-            for (size_t c = 0; c < w; ++c) {
-                const double* s = src + r0 + (c0 + c) * rows;
-                for (size_t k = 0; k < h; ++k) tile[k * kCols + c] = s[k];
+    const size_t tiles = (rows + kRows - 1) / kRows;
+    const size_t tiles_each = (size_t(1) << 14) / (kRows * (cols ? cols : 1)) + 1;
+    parallel_for(ctx, tiles, tiles_each, [&](size_t first, size_t end) {
+        double tile[kRows * kCols];
+        for (size_t c0 = 0; c0 < cols; c0 += kCols) {
+            const size_t w = cols - c0 < kCols ? cols - c0 : kCols;
+            for (size_t r0 = first * kRows; r0 < rows && r0 < end * kRows; r0 += kRows) {
+                const size_t h = rows - r0 < kRows ? rows - r0 : kRows;
+                for (size_t c = 0; c < w; ++c) {
+                    const double* s = src + r0 + (c0 + c) * rows;
+                    for (size_t k = 0; k < h; ++k) tile[k * kCols + c] = s[k];
+                }
+                for (size_t k = 0; k < h; ++k) store_run(dst + c0 + (r0 + k) * ld, tile + k * kCols, w);
             }
-            for (size_t k = 0; k < h; ++k) store_run(dst + c0 + (r0 + k) * ld, tile + k * kCols, w);
         }
-    }
 #if defined(__SSE2__)
-    _mm_sfence();  // the stores bypassing the caches are visible before the caller goes on
+        _mm_sfence();  // this thread's stores past the caches are visible before the loop ends
 #endif
+    });
 }
 
 // A stage's blocks of a rows-by-total matrix; false after reporting.
@@ -167,16 +184,16 @@ int lag_time_block(const Context& ctx, const double* zr, const double* zi, int N
 {
     const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
     const int j = static_cast<int>(first), c = static_cast<int>(cols);
-    lag_columns(zr, zi, N, P, j, c, in->re, in->im);
+    lag_columns(ctx, zr, zi, N, P, j, c, in->re, in->im);
     TransformMatrix ambiguity, smoothed;
     if (!transform(ctx, "fft", in, &ambiguity)) return 1;
-    weight(ambiguity.re, ambiguity.im, N, j, c, kernel);
+    weight(ctx, ambiguity.re, ambiguity.im, N, j, c, kernel);
     const bool back = transform(ctx, "ifft", &ambiguity, &smoothed);
     release(ctx, &ambiguity);
     if (!back) return 1;
-    transpose_into(smoothed.re, n, cols, hr + first, p);
+    transpose_into(ctx, smoothed.re, n, cols, hr + first, p);
     if (smoothed.im)
-        transpose_into(smoothed.im, n, cols, hi + first, p);
+        transpose_into(ctx, smoothed.im, n, cols, hi + first, p);
     else
         std::memset(real_lags + first, 1, cols);
     release(ctx, &smoothed);

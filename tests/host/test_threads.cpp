@@ -43,6 +43,7 @@ TEST(Threads, OneThreadAndThreeGiveTheSameBits)
         {"delfo", {scalar(3), scalar(61)}, 1000},
         {"modvane", {scalar(1), scalar(1024), scalar(0)}, 1000},
         {"modvane", {scalar(1), scalar(1024), scalar(1), scalar(31), str("hann")}, 1000},
+        {"halvor", {str("ckd"), scalar(1), scalar(0.1), scalar(0.05)}, 1301},
     };
     for (const ThreadCase& c : cases)
         for (bool complex : {false, true}) {
