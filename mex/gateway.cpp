@@ -102,5 +102,9 @@ void mex_run(const char* module, ModuleCall call, int nlhs, mxArray* plhs[], int
     MexOutputs slots = {plhs};
     const Outputs out = mex_outputs(&slots);
     call(Call{&ctx, &out, nlhs, nrhs, in});
+    // A Ctrl-C that came after the module's last look would end the script once the module has
+    // returned, with an interrupt no try/catch can hold; it ends the call here instead, as one
+    // that came earlier does.
+    if (client_interrupt(nullptr) && !held.interrupted) report_interrupt(ctx);
     mex_release_messages(&held);
 }
