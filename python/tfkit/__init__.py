@@ -27,7 +27,7 @@ from importlib import metadata as _metadata
 from ._axes import fenwid_law, tfaxes
 from ._call import release_caches
 from ._config import config
-from ._errors import TfkitError, TfkitWarning
+from ._errors import TfkitError, TfkitMemoryError, TfkitWarning
 from ._modules import delfo, fenwid, gindle4, halvor, hovat, modvane, nupe, tarsel, yeskel
 
 try:
@@ -35,6 +35,6 @@ try:
 except _metadata.PackageNotFoundError:  # not installed (a build folder on sys.path)
     __version__ = "unknown"
 
-__all__ = ["TfkitError", "TfkitWarning", "fenwid", "nupe", "yeskel", "tarsel", "hovat",
+__all__ = ["TfkitError", "TfkitMemoryError", "TfkitWarning", "fenwid", "nupe", "yeskel", "tarsel", "hovat",
            "gindle4", "delfo", "modvane", "halvor", "tfaxes", "fenwid_law", "release_caches",
            "config"]

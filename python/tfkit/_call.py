@@ -7,7 +7,7 @@ import numpy as np
 
 from . import _core
 from ._config import current
-from ._errors import TfkitError, TfkitWarning
+from ._errors import TfkitError, TfkitWarning, module_error
 
 
 def _doubles(arr: np.ndarray) -> np.ndarray:
@@ -66,17 +66,17 @@ def run(name: str, args: Sequence[Any], matrix: bool,
     out, messages = _core.call(name, converted, kernel_dump, threads, block_columns,
                                whole_matrix)
     error = None
-    for is_error, _id, msg in messages:
+    for is_error, id, msg in messages:
         # Without the blanks some texts begin or end with, as the command window's reader sees them.
         text = msg.decode("latin-1").strip()
         if not is_error:
             warnings.warn(text, TfkitWarning, stacklevel=3)
         elif error is None:
-            error = text  # the first error is the one the user needs
+            error = module_error(text, name, id)  # the first error is the one the user needs
     if error is not None:
-        raise TfkitError(error, name)
+        raise error
     if out is None:
-        raise TfkitError(f"{name} returned no output", name)
+        raise TfkitError(f"{name} returned no output", name, f"tfkit:{name}:noOutput")
     return out if matrix else out.reshape(-1, order="F")
 
 

@@ -52,17 +52,18 @@ def errors_setting(request, monkeypatch):
     return request.param
 
 
-@pytest.mark.parametrize("call, message", [
-    (lambda: tfkit.fenwid("nope", 0.1, 0.2, 32, 1), "Unknown data type"),
-    (lambda: tfkit.tarsel(ZC, 64, 0), "Time resolution must be greater than zero"),
-    (lambda: tfkit.modvane(XR, 1, 64, 0, 9, "gauss"), "Unknown smoothing window type"),
-    (lambda: tfkit.halvor(XR, "csk", [1, 2], 0.2), "Inputs must be a scalar."),
-    (lambda: tfkit.halvor(XR, "ckd", 1, "x", 0.2), "Inputs must be a scalar."),
+@pytest.mark.parametrize("call, message, id", [
+    (lambda: tfkit.fenwid("nope", 0.1, 0.2, 32, 1), "Unknown data type", "tfkit:fenwid:lawUnknown"),
+    (lambda: tfkit.tarsel(ZC, 64, 0), "Time resolution must be greater than zero", "tfkit:tarsel:stepNotPositive"),
+    (lambda: tfkit.modvane(XR, 1, 64, 0, 9, "gauss"), "Unknown smoothing window type", "tfkit:modvane:windowTypeUnknown"),
+    (lambda: tfkit.halvor(XR, "csk", [1, 2], 0.2), "Inputs must be a scalar.", "tfkit:halvor:notScalar"),
+    (lambda: tfkit.halvor(XR, "ckd", 1, "x", 0.2), "Inputs must be a scalar.", "tfkit:halvor:notScalar"),
 ])
-def test_errors_raise_the_module_message_and_print_nothing(call, message, capfd, errors_setting):
+def test_errors_raise_the_module_message_and_print_nothing(call, message, id, capfd, errors_setting):
     with pytest.raises(tfkit.TfkitError) as caught:
         call()
     assert str(caught.value) == message
+    assert (caught.value.id, caught.value.module) == (id, id.split(":")[1])
     assert isinstance(caught.value, ValueError)
     assert capfd.readouterr() == ("", "")
 
@@ -130,3 +131,13 @@ def test_docstrings_and_signatures():
         assert name.upper() in fn.__doc__  # the help file's first line follows
         assert inspect.signature(fn).return_annotation is not inspect.Signature.empty
     assert list(inspect.signature(tfkit.tarsel).parameters) == ["x", "W", "T", "F"]
+
+
+@pytest.mark.parametrize("call, id", [
+    (lambda: tfkit.gindle4(np.ones(2 ** 20), 2 ** 19, 1, 2 ** 29), "tfkit:gindle4:noMemory"),
+    (lambda: tfkit.modvane(np.ones(1024), 1, 2 ** 30), "tfkit:modvane:noMemory"),
+])
+def test_an_output_too_large_for_memory_raises_memory_error(call, id):
+    with pytest.raises(MemoryError) as caught:
+        call()
+    assert isinstance(caught.value, tfkit.TfkitError) and caught.value.id == id
