@@ -5,11 +5,15 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <complex>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "arena.h"
@@ -77,22 +81,29 @@ void note(void* self, const Message* m)
 
 // The interpreter's pending signals (Ctrl-C), looked at from the calling thread at most every
 // 20 ms: each look takes the interpreter lock. A handler that raises (KeyboardInterrupt) stops
-// the call, and its exception is raised when the call has returned.
+// the call (every call of a batch), and its exception is raised when the calls have returned.
 struct SignalCheck {
     std::chrono::steady_clock::time_point next;
-    bool raised;
+    std::atomic<bool> raised;
 };
 
+// Only the calling thread may run the interpreter's signal handlers; the other threads of a
+// batch see what it found.
 int signals_pending(void* self)
 {
     SignalCheck* s = static_cast<SignalCheck*>(self);
-    if (s->raised) return 1;
+    if (s->raised.load(std::memory_order_relaxed)) return 1;
     const auto now = std::chrono::steady_clock::now();
     if (now < s->next) return 0;
     s->next = now + std::chrono::milliseconds(20);
     py::gil_scoped_acquire locked;
-    s->raised = PyErr_CheckSignals() != 0;
-    return s->raised;
+    if (PyErr_CheckSignals() != 0) s->raised.store(true);
+    return s->raised.load();
+}
+
+int signals_seen(void* self)
+{
+    return static_cast<SignalCheck*>(self)->raised.load(std::memory_order_relaxed) ? 1 : 0;
 }
 
 ModuleCall module_call(const std::string& name)
@@ -108,6 +119,50 @@ ModuleCall module_call(const std::string& name)
     throw py::value_error("tfkit._core: no module " + name);
 }
 
+// How the calls cut their work, from tfkit.config.
+struct CallSettings {
+    bool kernel_dump;
+    int threads;
+    size_t block_columns;
+    bool whole_matrix;
+};
+
+// One module call over described arguments: its messages and its held outputs. Runs without
+// the interpreter lock.
+struct Job {
+    std::vector<Arg> arg;
+    std::vector<Value> in;
+    std::vector<Said> said;
+    HeldOutputs results;
+};
+
+void describe_job(const py::list& args, Job* job)
+{
+    job->arg.resize(args.size());
+    job->in.resize(args.size());
+    for (size_t i = 0; i < args.size(); ++i) job->in[i] = describe(args[i], &job->arg[i]);
+    job->results.alloc = heap_allocator();
+}
+
+void run_job(const std::string& name, ModuleCall module, const CallSettings& s, tfkit::Interrupt interrupt, Job* job)
+{
+    const Outputs outputs = held_outputs(&job->results);
+    Arena arena = {heap_allocator(), nullptr};
+    Context ctx;
+    ctx.module = name.c_str();
+    ctx.alloc = arena_allocator(&arena);
+    ctx.reporter = Reporter{&job->said, note};
+    ctx.transforms = fftw_transforms();
+    ctx.settings = default_settings();
+    ctx.settings.kernel_dump = s.kernel_dump ? tfkit::kDumpOn : tfkit::kDumpOff;
+    ctx.settings.threads = s.threads;
+    ctx.settings.block_columns = s.block_columns;
+    ctx.settings.whole_matrix = s.whole_matrix;
+    ctx.interrupt = interrupt;
+    module(Call{&ctx, &outputs, 1, static_cast<int>(job->in.size()), job->in.data()});
+    arena_release(&arena);
+}
+
 // A result block as a numpy array that owns it (*block is null once the array does).
 py::array owned(double** block, size_t rows, size_t cols)
 {
@@ -117,77 +172,122 @@ py::array owned(double** block, size_t rows, size_t cols)
     return Doubles({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(cols)}, data, owner);
 }
 
+// A complex result as one complex128 array, copied from its two blocks.
+py::array interleaved(const tfkit::Matrix& r)
+{
+    py::array_t<std::complex<double>, py::array::f_style> z(
+        {static_cast<py::ssize_t>(r.rows), static_cast<py::ssize_t>(r.cols)});
+    std::complex<double>* p = z.mutable_data();
+    // A large result takes a while to copy: a Ctrl-C meanwhile stops it.
+    const size_t total = r.rows * r.cols, chunk = size_t(1) << 20;
+    for (size_t first = 0; first < total; first += chunk) {
+        const size_t end = total - first < chunk ? total : first + chunk;
+        for (size_t k = first; k < end; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    }
+    return std::move(z);
+}
+
+// (output or None, [(is_error, id, message), ...]) of a finished job; its blocks are the
+// output's or given back.
+py::tuple job_result(Job* job)
+{
+    bool failed = false;
+    py::list messages;
+    for (const Said& s : job->said) {
+        failed = failed || s.error;
+        messages.append(py::make_tuple(s.error, s.id, py::bytes(s.msg)));
+    }
+    py::object output = py::none();
+    tfkit::Matrix* kept = held_result(&job->results, !failed);
+    if (!kept) return py::make_tuple(output, messages);
+    tfkit::Matrix& r = *kept;
+    try {
+        output = r.im ? interleaved(r) : owned(&r.re, r.rows, r.cols);
+    } catch (...) {
+        give_matrix(job->results.alloc, &r);
+        throw;
+    }
+    give_matrix(job->results.alloc, &r);
+    return py::make_tuple(output, messages);
+}
+
 // call(name, args, kernel_dump, threads, block_columns, whole_matrix) ->
 //     (output or None, [(is_error, id, message), ...])
 py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, int threads, size_t block_columns,
                bool whole_matrix)
 {
     const ModuleCall module = module_call(name);
-    std::vector<Arg> arg(args.size());
-    std::vector<Value> in(args.size());
-    for (size_t i = 0; i < args.size(); ++i) in[i] = describe(args[i], &arg[i]);
-
-    std::vector<Said> said;
-    SignalCheck signals = {std::chrono::steady_clock::now(), false};
-    HeldOutputs results;
-    results.alloc = heap_allocator();
-    const Outputs outputs = held_outputs(&results);
+    Job job;
+    describe_job(args, &job);
+    SignalCheck signals{std::chrono::steady_clock::now(), {false}};
+    const CallSettings settings = {kernel_dump, threads, block_columns, whole_matrix};
     {
         py::gil_scoped_release unlocked;
-        Arena arena = {heap_allocator(), nullptr};
-        Context ctx;
-        ctx.module = name.c_str();
-        ctx.alloc = arena_allocator(&arena);
-        ctx.reporter = Reporter{&said, note};
-        ctx.transforms = fftw_transforms();
-        ctx.settings = default_settings();
-        ctx.settings.kernel_dump = kernel_dump ? tfkit::kDumpOn : tfkit::kDumpOff;
-        ctx.settings.threads = threads;
-        ctx.settings.block_columns = block_columns;
-        ctx.settings.whole_matrix = whole_matrix;
-        ctx.interrupt = tfkit::Interrupt{&signals, signals_pending};
-        module(Call{&ctx, &outputs, 1, static_cast<int>(in.size()), in.data()});
-        arena_release(&arena);
+        run_job(name, module, settings, tfkit::Interrupt{&signals, signals_pending}, &job);
     }
-
     if (signals.raised) {
-        held_result(&results, false);
+        held_result(&job.results, false);
         throw py::error_already_set();  // KeyboardInterrupt, or what the signal's handler raised
     }
-    bool failed = false;
-    py::list messages;
-    for (const Said& s : said) {
-        failed = failed || s.error;
-        messages.append(py::make_tuple(s.error, s.id, py::bytes(s.msg)));
-    }
-    py::object output = py::none();
-    tfkit::Matrix* kept = held_result(&results, !failed);
-    if (!kept) return py::make_tuple(output, messages);
-    tfkit::Matrix& r = *kept;
-    try {
-        if (!r.im) {
-            output = owned(&r.re, r.rows, r.cols);
-        } else {
-            py::array_t<std::complex<double>, py::array::f_style> z(
-                {static_cast<py::ssize_t>(r.rows), static_cast<py::ssize_t>(r.cols)});
-            std::complex<double>* p = z.mutable_data();
-            // A large result takes a while to copy: a Ctrl-C meanwhile stops it.
-            const size_t total = r.rows * r.cols, chunk = size_t(1) << 20;
-            for (size_t first = 0; first < total; first += chunk) {
-                const size_t end = total - first < chunk ? total : first + chunk;
-                for (size_t k = first; k < end; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
-                if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-            }
-            output = std::move(z);
-        }
-    } catch (...) {
-        give_matrix(results.alloc, &r);
-        throw;
-    }
-    give_matrix(results.alloc, &r);
+    py::tuple result = job_result(&job);
     // A Ctrl-C that came while the result was being handed over stops the call too.
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-    return py::make_tuple(output, messages);
+    return result;
+}
+
+// call_many(name, [args, ...], kernel_dump, threads, block_columns, whole_matrix, workers) ->
+//     [(output or None, messages), ...]: the same module on several argument lists (the
+// channels of a batch), `workers` calls at a time, each on `threads` threads. The calling
+// thread runs calls too, and looks at the interpreter's signals for all of them.
+py::list call_many(const std::string& name, const py::list& batch, bool kernel_dump, int threads,
+                   size_t block_columns, bool whole_matrix, int workers)
+{
+    const ModuleCall module = module_call(name);
+    std::vector<Job> jobs(batch.size());
+    for (size_t i = 0; i < jobs.size(); ++i) describe_job(batch[i].cast<py::list>(), &jobs[i]);
+    SignalCheck signals{std::chrono::steady_clock::now(), {false}};
+    const CallSettings settings = {kernel_dump, threads, block_columns, whole_matrix};
+    const size_t helpers = std::min(jobs.size(), static_cast<size_t>(workers < 1 ? 1 : workers)) - (jobs.empty() ? 0 : 1);
+    {
+        py::gil_scoped_release unlocked;
+        std::atomic<size_t> next{0};
+        std::atomic<size_t> finished{0};
+        auto work = [&](tfkit::Interrupt interrupt) {
+            for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+                if (!interrupt.pending(interrupt.self)) run_job(name, module, settings, interrupt, &jobs[i]);
+                finished.fetch_add(1);
+            }
+        };
+        std::vector<std::thread> pool;
+        try {
+            for (size_t h = 0; h < helpers; ++h) pool.emplace_back(work, tfkit::Interrupt{&signals, signals_seen});
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones there are (this one at least) do every call.
+        }
+        work(tfkit::Interrupt{&signals, signals_pending});
+        // The helpers' last calls: the signals are still looked at meanwhile.
+        while (finished.load() < jobs.size()) {
+            signals_pending(&signals);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        for (std::thread& t : pool) t.join();
+    }
+    if (signals.raised) {
+        for (Job& job : jobs) held_result(&job.results, false);
+        throw py::error_already_set();
+    }
+    py::list results;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        try {
+            results.append(job_result(&jobs[i]));
+        } catch (...) {
+            for (size_t k = i + 1; k < jobs.size(); ++k) held_result(&jobs[k].results, false);
+            throw;
+        }
+    }
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    return results;
 }
 
 }  // namespace
@@ -197,6 +297,9 @@ PYBIND11_MODULE(_core, m)
     m.doc() = "The toolbox's module calls over numpy values.";
     m.def("call", &call, py::arg("name"), py::arg("args"), py::arg("kernel_dump") = false, py::arg("threads") = 0,
           py::arg("block_columns") = 0, py::arg("whole_matrix") = false);
+    m.def("call_many", &call_many, py::arg("name"), py::arg("batch"), py::arg("kernel_dump") = false,
+          py::arg("threads") = 0, py::arg("block_columns") = 0, py::arg("whole_matrix") = false,
+          py::arg("workers") = 1);
     m.def("release_caches", [] { tfkit::release_caches(); },
           "Releases the FFT's cached twiddle tables and the working memory kept for the next call.");
 }

@@ -1,7 +1,8 @@
 """One call of a module: numpy values in, the library's messages turned into exceptions and
 warnings, outputs shaped as numpy users expect."""
+import os
 import warnings
-from typing import Any, Optional, Sequence, Tuple
+from typing import Any, List, Optional, Sequence, Tuple
 
 import numpy as np
 
@@ -47,6 +48,44 @@ def _settings() -> Tuple[int, int, bool, bool]:
             s["kernel_dump"])
 
 
+def _prepared(name: str, args: Sequence[Any]) -> list:
+    """The arguments as the module sees them; trailing None arguments are the optional ones
+    left out."""
+    args = list(args)
+    while args and args[-1] is None:
+        args.pop()
+    if any(a is None for a in args):
+        raise TypeError(f"{name}: an argument left out (None) cannot be followed by given ones")
+    return [to_argument(a) for a in args]
+
+
+def _raise_or_warn(name: str, message_lists: Sequence[Sequence[Tuple[bool, str, bytes]]],
+                   stacklevel: int) -> None:
+    """Issues the warnings of one or more calls (each distinct text once, in order), then raises
+    the first error."""
+    error = None
+    warned = set()
+    for messages in message_lists:
+        for is_error, id, msg in messages:
+            # Without the blanks some texts begin or end with, as the command window's reader
+            # sees them.
+            text = msg.decode("latin-1").strip()
+            if not is_error:
+                if text not in warned:
+                    warned.add(text)
+                    warnings.warn(text, TfkitWarning, stacklevel=stacklevel + 1)
+            elif error is None:
+                error = module_error(text, name, id)  # the first error is the one the user needs
+    if error is not None:
+        raise error
+
+
+def _shaped(name: str, out: Optional[np.ndarray], matrix: bool) -> np.ndarray:
+    if out is None:
+        raise TfkitError(f"{name} returned no output", name, f"tfkit:{name}:noOutput")
+    return out if matrix else out.reshape(-1, order="F")
+
+
 def run(name: str, args: Sequence[Any], matrix: bool,
         kernel_dump: Optional[bool] = None) -> np.ndarray:
     """Calls module `name` with one output. `matrix`: the output is 2-D (else a 1-D vector).
@@ -55,29 +94,40 @@ def run(name: str, args: Sequence[Any], matrix: bool,
     threads, block_columns, whole_matrix, dump = _settings()  # once, before anything else
     if kernel_dump is None:
         kernel_dump = dump
-    # Trailing None arguments are the optional ones left out.
-    args = list(args)
-    while args and args[-1] is None:
-        args.pop()
-    if any(a is None for a in args):
-        raise TypeError(f"{name}: an argument left out (None) cannot be followed by given ones")
-    converted = [to_argument(a) for a in args]
+    converted = _prepared(name, args)
     out: Optional[np.ndarray]
     out, messages = _core.call(name, converted, kernel_dump, threads, block_columns,
                                whole_matrix)
-    error = None
-    for is_error, id, msg in messages:
-        # Without the blanks some texts begin or end with, as the command window's reader sees them.
-        text = msg.decode("latin-1").strip()
-        if not is_error:
-            warnings.warn(text, TfkitWarning, stacklevel=3)
-        elif error is None:
-            error = module_error(text, name, id)  # the first error is the one the user needs
-    if error is not None:
-        raise error
-    if out is None:
-        raise TfkitError(f"{name} returned no output", name, f"tfkit:{name}:noOutput")
-    return out if matrix else out.reshape(-1, order="F")
+    _raise_or_warn(name, [messages], stacklevel=3)
+    return _shaped(name, out, matrix)
+
+
+def default_workers() -> int:
+    """The cores this process may run on: tfkit.config's thread count where one is set."""
+    chosen = _settings()[0]
+    if chosen > 0:
+        return chosen
+    try:
+        return len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 1
+
+
+def run_channels(name: str, batch: Sequence[Sequence[Any]], matrix: bool,
+                 workers: Optional[int] = None, stacklevel: int = 3) -> List[np.ndarray]:
+    """Calls module `name` once for each argument list of `batch` (the channels of a signal),
+    spreading the calls and their threads over `workers` cores (None: all of them). Each
+    result has the bits of its own call; warnings are issued once, the first error raised."""
+    _, block_columns, whole_matrix, dump = _settings()
+    if workers is None:
+        workers = default_workers()
+    converted = [_prepared(name, args) for args in batch]
+    calls_at_once = max(1, min(workers, len(converted)))
+    threads = max(1, workers // calls_at_once)
+    results = _core.call_many(name, converted, dump, min(threads, 64),
+                              min(block_columns, 2 ** 62), whole_matrix, calls_at_once)
+    _raise_or_warn(name, [messages for _, messages in results], stacklevel=stacklevel + 1)
+    return [_shaped(name, out, matrix) for out, _ in results]
 
 
 def release_caches() -> None:
