@@ -1,26 +1,27 @@
 """tfkit: time-frequency analysis of non-stationary signals for numpy users.
 
-The toolbox's nine computations, from its compiled library:
+In numpy's and scipy's vocabulary (a sampling rate ``fs``, keyword arguments, the axes returned
+with the values, channels along any axis computed on all cores)::
 
-    fenwid   test signals with linear, quadratic, cubic, hyperbolic, sinusoidal or stepped laws
-    nupe     IF at every sample (recursive least squares)
-    yeskel   IF at every sample (least mean squares)
-    tarsel   IF every T samples from pseudo Wigner-Ville peaks
-    hovat    IF every T samples from spectrogram peaks
-    gindle4  fourth-order Wigner-type distribution
-    delfo    ambiguity function
-    modvane  modvane / Levin distribution
-    halvor   compact-kernel distribution
+    if_pwvd(x, fs, window=, hop=, nfft=)         IF from pseudo Wigner-Ville peaks -> t, f
+    if_spectrogram(x, fs, window=, hop=, nfft=)  IF from spectrogram peaks -> t, f
+    if_rls(x, fs, alpha=), if_lms(x, fs, mu=)    IF at every sample, adaptive -> t, f
+    wvd4(x, fs, window=, hop=, nfft=)            fourth-order Wigner-Ville -> f, t, S
+    rihaczek(x, fs, hop=, nfft=, window=, real=) Rihaczek / Levin distribution -> f, t, S
+    compact_kernel(x, fs, kernel=, c=, D=, E=)   compact-kernel distribution -> f, t, S
+    ambiguity(x, fs, lags=, lag_step=)           ambiguity function -> delay, doppler, A
+    test_signal(law, f0, f1, n, fs)              test signal and its IF law -> x, inst_freq
 
-tfaxes(fs, name, *args) gives the time and frequency axes of any call in seconds and Hz, and
-fenwid_law(*args) the intended IF of fenwid's signals, as the toolbox's .m functions of the same
-names do; release_caches() hands back the FFT's cached tables. config() reads or sets how the
-calls cut their work (threads, blocks of columns) and halvor's kernel dump, for a `with` block
-or until changed, in the current thread or asyncio task. Results are those of the
-MATLAB/Octave modules. Errors raise TfkitError (a ValueError), warnings go through the warnings
-module as TfkitWarning. Calls may run from several threads at once (the module computes without
-the interpreter lock), and the functions pickle by reference for multiprocessing and dask
-workers.
+With the MATLAB/Octave modules' own positional arguments and results, for porting scripts:
+fenwid, nupe, yeskel, tarsel, hovat, gindle4, delfo, modvane, halvor; tfaxes(fs, name, *args)
+gives their axes and fenwid_law(*args) fenwid's intended IF.
+
+config() reads or sets how the calls cut their work (threads, blocks of columns) and halvor's
+kernel dump, for a ``with`` block or until changed; release_caches() hands back the FFT's
+cached tables. Errors raise TfkitError (a ValueError; TfkitMemoryError, also a MemoryError,
+when memory runs out), warnings go through the warnings module as TfkitWarning. Calls may run
+from several threads at once (they compute without the interpreter lock), and the functions
+pickle by reference for multiprocessing and dask workers.
 """
 from importlib import metadata as _metadata
 
@@ -28,6 +29,8 @@ from ._axes import fenwid_law, tfaxes
 from ._call import release_caches
 from ._config import config
 from ._errors import TfkitError, TfkitMemoryError, TfkitWarning
+from ._functions import (ambiguity, compact_kernel, if_lms, if_pwvd, if_rls, if_spectrogram,
+                         rihaczek, test_signal, wvd4)
 from ._modules import delfo, fenwid, gindle4, halvor, hovat, modvane, nupe, tarsel, yeskel
 
 try:
@@ -35,6 +38,7 @@ try:
 except _metadata.PackageNotFoundError:  # not installed (a build folder on sys.path)
     __version__ = "unknown"
 
-__all__ = ["TfkitError", "TfkitMemoryError", "TfkitWarning", "fenwid", "nupe", "yeskel", "tarsel", "hovat",
+__all__ = ["if_pwvd", "if_spectrogram", "if_rls", "if_lms", "wvd4", "rihaczek", "compact_kernel",
+           "ambiguity", "test_signal", "TfkitError", "TfkitMemoryError", "TfkitWarning", "fenwid", "nupe", "yeskel", "tarsel", "hovat",
            "gindle4", "delfo", "modvane", "halvor", "tfaxes", "fenwid_law", "release_caches",
            "config"]
