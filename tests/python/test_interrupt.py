@@ -5,6 +5,7 @@ import signal
 import threading
 import time
 
+import numpy as np
 import pytest
 
 import tfkit
@@ -39,3 +40,23 @@ def test_ctrl_c_stops_a_long_call(name, call, delay):
     latency = time.perf_counter() - start - delay
     assert latency < 0.5, f"{name} answered Ctrl-C after {latency:.2f} s"
     assert call(short).tobytes() == want.tobytes()
+
+
+@pytest.mark.parametrize("workers", [1, 2, 4])
+def test_ctrl_c_stops_every_channel_of_a_batch(workers):
+    """The calling thread answers for the batch's other threads, also once its own channels are
+    done and it only waits for theirs."""
+    batch = np.stack([X[:2 ** 17], X[2 ** 17:]] * 2)
+    short = batch[:, :4096]
+    want = tfkit.if_pwvd(short, window=4095)[1]
+    timer = threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    start = time.perf_counter()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            tfkit.if_pwvd(batch, window=4095, workers=workers)
+    finally:
+        timer.cancel()
+    latency = time.perf_counter() - start - 0.5
+    assert latency < 0.5, f"the batch answered Ctrl-C after {latency:.2f} s"
+    assert tfkit.if_pwvd(short, window=4095)[1].tobytes() == want.tobytes()
