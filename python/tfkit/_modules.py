@@ -7,6 +7,7 @@ import numpy as np
 from numpy.typing import ArrayLike, NDArray
 
 from ._call import run
+from ._errors import TfkitError
 
 Scalar = Union[float, int, ArrayLike]
 Real = NDArray[np.float64]
@@ -89,13 +90,33 @@ def modvane(x: ArrayLike, T: Optional[Scalar] = None, F: Optional[Scalar] = None
     return run("modvane", (x, T, F, L, W, wtype), matrix=True)
 
 
+def _not_a_vector(x: object) -> bool:
+    """x has values but not the shape of a signal: 1-D, or 2-D with one row or one column,
+    and more than one value. Empty arrays and values numpy cannot shape are left to the
+    module to judge."""
+    if isinstance(x, str):
+        return False
+    try:
+        shape = np.shape(x)
+    except ValueError:
+        return False
+    size = int(np.prod(shape))
+    if size == 0:
+        return False
+    return size == 1 or len(shape) > 2 or (len(shape) == 2 and min(shape) > 1)
+
+
 @_documented("""halvor(x, kernel, c, *params, kernel_dump=None): compact-kernel distribution.
     halvor(x, 'csk', c, D)
     halvor(x, 'ckd', c, D, E)
     halvor(x, 'mfk', c, theta, D, E)
 The 'mfk' kernel table is written to check.txt in the current folder only with
 kernel_dump=True; otherwise nothing is written. None takes tfkit.config()['kernel_dump']
-(False unless set).""", _MATRIX)
+(False unless set). A signal that is not a vector (a matrix, a single value) raises
+TfkitError, where the module would read the matrix's first values as the signal.""", _MATRIX)
 def halvor(x: ArrayLike, kernel: str, c: Scalar, *params: ArrayLike,
            kernel_dump: Optional[bool] = None) -> Real:
+    if _not_a_vector(x):
+        raise TfkitError("Invalid Dimensions: the signal must be a vector", "halvor",
+                         "tfkit:halvor:invalidDimensions")
     return run("halvor", (x, kernel, c) + params, matrix=True, kernel_dump=kernel_dump)

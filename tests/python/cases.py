@@ -68,5 +68,10 @@ CASES = [
     ("halvor", (XR[:64], "csk", [1, 2], 0.2)),
     ("halvor", (XR[:64], "ckd", 1, [0.1, 0.2], 0.05)),
     ("halvor", (XR[:64], "xyz", 1, 0.2)),
+]
+
+# Calls Python refuses before the module runs, where the module in Octave prints a notice and
+# goes on, reading the matrix as a signal.
+REFUSED = [
     ("halvor", (XR[:64].reshape(8, 8), "csk", 1, 0.2)),
 ]

@@ -58,6 +58,9 @@ def errors_setting(request, monkeypatch):
     (lambda: tfkit.modvane(XR, 1, 64, 0, 9, "gauss"), "Unknown smoothing window type", "tfkit:modvane:windowTypeUnknown"),
     (lambda: tfkit.halvor(XR, "csk", [1, 2], 0.2), "Inputs must be a scalar.", "tfkit:halvor:notScalar"),
     (lambda: tfkit.halvor(XR, "ckd", 1, "x", 0.2), "Inputs must be a scalar.", "tfkit:halvor:notScalar"),
+    # The module would print a notice and read the matrix's first values as the signal.
+    (lambda: tfkit.halvor(np.ones((4, 4)), "csk", 1, 0.2),
+     "Invalid Dimensions: the signal must be a vector", "tfkit:halvor:invalidDimensions"),
 ])
 def test_errors_raise_the_module_message_and_print_nothing(call, message, id, capfd, errors_setting):
     with pytest.raises(tfkit.TfkitError) as caught:
@@ -72,7 +75,8 @@ def test_errors_raise_the_module_message_and_print_nothing(call, message, id, ca
     (lambda: tfkit.tarsel(ZC[:40], 127, 4), ["Window length has been truncated to signal length"]),
     (lambda: tfkit.modvane(XR, 1, 64, 1, 10, "hann"),
      ["Window length is not odd, truncating to odd value."]),
-    (lambda: tfkit.halvor(np.ones((4, 4)), "csk", 1, 0.2), ["Invalid Dimensions"]),
+    (lambda: tfkit.halvor(np.where(np.arange(16) == 3, np.nan, 1.0), "csk", 1, 0.2),
+     ["Signal holds 1 NaN or Inf samples; the result may hold NaN"]),
 ])
 def test_warnings_go_through_the_warnings_module(call, messages, capfd, errors_setting):
     with warnings.catch_warnings(record=True) as seen:
@@ -121,6 +125,28 @@ def test_halvor_leaves_no_temporary_folder(tmp_path, monkeypatch):
     with pytest.raises(tfkit.TfkitError):
         tfkit.halvor(XR[:64], "mfk", 1, [0], [0.1, 0.2], [0.05])
     assert os.listdir(tmp_path) == []
+
+
+@pytest.mark.parametrize("shape, id", [
+    ((16,), None), ((1, 16), None), ((16, 1), None),
+    ((), "tfkit:halvor:invalidDimensions"), ((1,), "tfkit:halvor:invalidDimensions"),
+    ((1, 1), "tfkit:halvor:invalidDimensions"), ((4, 4), "tfkit:halvor:invalidDimensions"),
+    ((2, 8), "tfkit:halvor:invalidDimensions"), ((1, 1, 16), "tfkit:halvor:invalidDimensions"),
+    ((0,), "tfkit:halvor:notVector"), ((0, 4), "tfkit:halvor:notVector"),
+])
+def test_halvor_takes_vectors_alone(shape, id):
+    """Like the other modules, halvor takes a row, a column or a 1-D array of more than one
+    sample; anything else raises before the module could read it as a signal."""
+    x = XR[:int(np.prod(shape))].reshape(shape)
+    if id is None:
+        assert np.array_equal(tfkit.halvor(x, "ckd", 1, 0.1, 0.05),
+                              tfkit.halvor(XR[:16], "ckd", 1, 0.1, 0.05))
+        return
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")  # and no notice before the error
+        with pytest.raises(tfkit.TfkitError) as caught:
+            tfkit.halvor(x, "ckd", 1, 0.1, 0.05)
+    assert caught.value.id == id
 
 
 def test_docstrings_and_signatures():

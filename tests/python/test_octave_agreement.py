@@ -7,7 +7,8 @@ import numpy as np
 import pytest
 
 import tfkit
-from cases import CASES, EXACT
+from cases import CASES, EXACT, REFUSED
+from octave_ref import run_octave
 
 # The message is the module's text: the full stop the frame prints after it is not part of it.
 _ERROR = re.compile(r"\?\?\? Error using ==> [^\n]*\a\n(.*?)\.\n\n", re.S)
@@ -67,6 +68,16 @@ def test_call_agrees_with_octave(index, octave_results):
         assert out.shape == expected.shape
         scale = np.max(np.abs(expected)) if expected.size else 0.0
         assert np.max(np.abs(out - expected), initial=0.0) <= 1e-12 * scale
+
+
+def test_python_refuses_what_octave_reads_with_a_notice(tmp_path):
+    """halvor given a matrix: Octave prints "Invalid Dimensions" and returns a result; Python
+    raises before the module runs."""
+    for (name, args), ref in zip(REFUSED, run_octave(REFUSED, str(tmp_path))):
+        assert ref.output is not None and ref.output.size > 0
+        assert "Invalid Dimensions" in ref.printed
+        out, err, warns = python_call(name, args)
+        assert (out, err, warns) == (None, "Invalid Dimensions: the signal must be a vector", [])
 
 
 def test_mfk_kernel_dump_matches_octave(octave_results, octave_folder, tmp_path, monkeypatch):
