@@ -1,6 +1,8 @@
 """Axes in physical units for any call, and the intended IF of fenwid's laws: the same
 arithmetic as toolbox/tfaxes.m and toolbox/fenwid_law.m, term for term, so both give the same
 numbers."""
+from __future__ import annotations
+
 import math
 from typing import Any, Optional, Tuple
 
@@ -8,6 +10,7 @@ import numpy as np
 from numpy.typing import NDArray
 
 from ._errors import TfkitError
+from ._signature import as_written
 
 Axis = NDArray[np.float64]
 
@@ -38,16 +41,74 @@ def _counts(n: int) -> Axis:
     return np.arange(n, dtype=np.float64)
 
 
+@as_written
 def tfaxes(fs: float, name: str, *args: Any) -> Tuple[Axis, Optional[Axis]]:
-    """[t, f] = tfaxes(fs, name, args...): the axes of the output of tfkit.NAME(*args).
+    """Time and frequency axes, in seconds and Hz, of the output of a call.
 
-    args are exactly the arguments of the call (the signal may be given as its length N); fs
-    is the sampling frequency in Hz (1 gives samples and cycles per sample). For the
-    distributions (gindle4, modvane, halvor) t is the time in seconds at which each output
-    column is centred and f the frequency in Hz of each row; for the estimators (tarsel,
-    hovat, nupe, yeskel) t is the time of each estimate and f is None; for fenwid t is the time
-    of each sample; for delfo t is the delay in seconds of each row and f the Doppler in Hz of
-    each column. Time 0 is the first sample. The results are 1-D arrays.
+    Parameters
+    ----------
+    fs : float
+        The sampling rate in Hz, positive and finite; 1 gives samples and cycles per sample.
+    name : str
+        The function called: 'fenwid', 'nupe', 'yeskel', 'tarsel', 'hovat', 'gindle4',
+        'delfo', 'modvane' or 'halvor'.
+    *args
+        Exactly the arguments of the call ``tfkit.<name>(*args)``; the signal may be given
+        as its length instead.
+
+    Returns
+    -------
+    t : ndarray of float64, 1-D
+        fenwid: the time of each sample. nupe, yeskel: the sample each estimate is computed
+        at. tarsel, hovat: the centre of the data each estimate comes from. gindle4,
+        modvane, halvor: the time on which each column is centred. delfo: the delay of each
+        row, the rows that hold no lag included.
+    f : ndarray of float64, 1-D, or None
+        gindle4, modvane, halvor: the frequency of each row. delfo: the Doppler of each
+        column. None for the others.
+
+    Raises
+    ------
+    TfkitError
+        A sampling rate that is not a positive finite number, a name that is not text or not
+        one of the nine, or too few arguments for the call.
+
+    Notes
+    -----
+    Time 0 is the first sample. In samples and cycles per sample, for output indices from 0:
+
+    - tarsel: estimate i at sample ``i*T``.
+    - hovat: estimate i from the samples ``(i+1)*T - W//2`` to ``(i+1)*T + W//2 - 1``,
+      centred on ``(i+1)*T - 1/2``.
+    - gindle4: column i at sample ``i*T``; row k at ``k/(4*NFFT)``.
+    - modvane: column i at sample ``i*T``; row k at ``k/NFFT``.
+    - halvor: column n centred on sample ``n-1`` (the first column at -1 wraps round to the
+      last sample); row k at ``k/(2*P)``.
+    - delfo: row r holds lag ``m = r - (W+1)//2``, a delay of ``2*m`` samples; column c the
+      Doppler bin ``c - P//2`` of P, ``(c - P//2)/P`` cycles per sample.
+
+    NFFT is the transform length the call uses (a power of two), P the power of two not
+    below the signal's length.
+
+    Examples
+    --------
+    >>> import tfkit
+    >>> x = tfkit.fenwid('lin', 0.05, 0.45, 64, 1)
+    >>> t, f = tfkit.tfaxes(8000, 'gindle4', x, 16, 8)   # NFFT = 16: 32 rows, 8 columns
+    >>> t
+    array([0.   , 0.001, 0.002, 0.003, 0.004, 0.005, 0.006, 0.007])
+    >>> f[:4], f.shape
+    (array([  0., 125., 250., 375.]), (32,))
+    >>> tfkit.tfaxes(1, 'tarsel', 100, 31, 25)   # the signal given as its length
+    (array([ 0., 25., 50., 75.]), None)
+
+    The axes label a picture:
+
+    >>> import matplotlib.pyplot as plt
+    >>> tfd = tfkit.gindle4(x, 16, 8)
+    >>> fig, ax = plt.subplots()
+    >>> mesh = ax.pcolormesh(t, f, tfd, shading='nearest')
+    >>> plt.close(fig)
     """
     try:
         fs = float(fs)
@@ -133,9 +194,58 @@ def _step_law(a: float, b: float, N: int, K: int) -> Axis:
     return f
 
 
-def fenwid_law(law: str, a: float, b: float, N: float, s: float, p: Optional[float] = None) -> Axis:
-    """f = fenwid_law(law, a, b, N, s[, p]): the intended IF of each sample of
-    tfkit.fenwid(law, a, b, N, s[, p]), in cycles per sample (a 1-D array of N values)."""
+@as_written
+def fenwid_law(law: str, a: float, b: float, N: float, s: float,
+               p: Optional[float] = None) -> Axis:
+    """The intended instantaneous frequency of every sample of a :func:`fenwid` signal.
+
+    Parameters
+    ----------
+    law, a, b, N, s, p
+        The arguments of ``tfkit.fenwid(law, a, b, N, s, p)``. `s` (real or analytic) does
+        not change the law; `N` and `p` are truncated toward zero as fenwid truncates them.
+
+    Returns
+    -------
+    f : ndarray of float64, shape (N,)
+        ``f[n]`` is the law at sample n, in cycles per sample: the derivative of the phase
+        fenwid uses, divided by ``2*pi``.
+
+    Raises
+    ------
+    TfkitError
+        A law that is not text or not known, ``N < 1``, a 'sin' or 'step' law without `p`,
+        or fewer than two steps.
+
+    Notes
+    -----
+    The laws, for ``n = 0 .. N-1``:
+
+    - 'lin': ``a + (b-a)*n/N``.
+    - 'quad': ``a + 4*(b-a)*(n/N)*(1-n/N)``.
+    - 'cubic': a cubic through a at 0, ``(a+b)/2`` at N/3 and b at N, with fenwid's own
+      coefficients.
+    - 'hyp': ``A*k/(1 + k*(n - N/2))``, 1/f linear in n, a at 0 and b at N.
+    - 'sin': ``a + pi*b*p*cos(2*pi*b*n)``.
+    - 'step': the running mean over three samples of p equal steps from a to b, each N/p
+      samples long. fenwid forms this law's phase as ``n*2*pi*f[n]``, not as a running sum,
+      so the phase jumps where f changes: the law is the signal's frequency only where it is
+      constant.
+
+    Frequencies beyond +-0.5 cycles per sample are returned as they are; the signal aliases
+    them.
+
+    Examples
+    --------
+    >>> import tfkit
+    >>> tfkit.fenwid_law('lin', 0.1, 0.3, 8, 0)
+    array([0.1  , 0.125, 0.15 , 0.175, 0.2  , 0.225, 0.25 , 0.275])
+    >>> tfkit.fenwid_law('quad', 0.1, 0.4, 8, 1)[[0, 4]]   # a at n = 0, b at n = N/2
+    array([0.1, 0.4])
+    >>> tfkit.fenwid_law('step', 0.1, 0.4, 12, 0, 4).round(2)   # steps of 3 samples, smoothed
+    array([0.1 , 0.1 , 0.1 , 0.13, 0.17, 0.2 , 0.23, 0.27, 0.3 , 0.33, 0.37,
+           0.4 ])
+    """
     if not isinstance(law, str):
         raise TfkitError("The law must be text", "fenwid_law")
     a, b = float(a), float(b)

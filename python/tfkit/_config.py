@@ -4,6 +4,8 @@ The values live in a context variable: a ``with tfkit.config(...)`` block change
 code it runs and nothing else, and calls running in other threads at the same time keep their
 own. Where no value was set, the environment variables the MEX modules read are the defaults.
 """
+from __future__ import annotations
+
 import operator
 import os
 from contextvars import ContextVar
@@ -11,6 +13,8 @@ from types import MappingProxyType
 from typing import Any, Dict, Mapping
 
 import numpy as np
+
+from ._signature import as_written
 
 _NAMES = ("threads", "block_columns", "whole_matrix", "kernel_dump")
 
@@ -91,6 +95,7 @@ class Settings(dict):
         _chosen.set(self._before)  # an exception, if any, goes on
 
 
+@as_written
 def config(*, threads: int = _KEEP, block_columns: int = _KEEP, whole_matrix: bool = _KEEP,
            kernel_dump: bool = _KEEP) -> Settings:
     """Reads or sets how the modules cut their work, and halvor's kernel dump.

@@ -149,14 +149,37 @@ def test_halvor_takes_vectors_alone(shape, id):
     assert caught.value.id == id
 
 
-def test_docstrings_and_signatures():
-    for name in ("fenwid", "nupe", "yeskel", "tarsel", "hovat", "gindle4", "delfo", "modvane",
-                 "halvor"):
-        fn = getattr(tfkit, name)
-        assert fn.__doc__.startswith(name + "(")
-        assert name.upper() in fn.__doc__  # the help file's first line follows
-        assert inspect.signature(fn).return_annotation is not inspect.Signature.empty
+# The numpy-style function each module's docstring points to.
+COUNTERPARTS = {"fenwid": "test_signal", "nupe": "if_rls", "yeskel": "if_lms", "tarsel": "if_pwvd",
+                "hovat": "if_spectrogram", "gindle4": "wvd4", "delfo": "ambiguity",
+                "modvane": "rihaczek", "halvor": "compact_kernel"}
+
+
+@pytest.mark.parametrize("name", sorted(COUNTERPARTS))
+def test_module_docstrings(name):
+    fn = getattr(tfkit, name)
+    for section in ("Parameters", "Returns", "Raises", "Notes", "Examples"):
+        assert f"\n    {section}\n    {'-' * len(section)}\n" in fn.__doc__, section
+    assert f":func:`tfkit.{COUNTERPARTS[name]}`" in fn.__doc__
+    assert callable(getattr(tfkit, COUNTERPARTS[name]))
+    assert inspect.signature(fn).return_annotation is not inspect.Signature.empty
+
+
+def test_parameters_keep_the_module_names():
     assert list(inspect.signature(tfkit.tarsel).parameters) == ["x", "W", "T", "F"]
+
+
+PUBLIC_FUNCTIONS = [n for n in tfkit.__all__ if inspect.isfunction(getattr(tfkit, n))]
+
+
+@pytest.mark.parametrize("name", PUBLIC_FUNCTIONS)
+def test_help_shows_short_signatures(name):
+    """help() shows every annotation as a short name, not the union of numpy types behind an
+    alias such as ArrayLike (over a thousand characters for one function)."""
+    sig = inspect.signature(getattr(tfkit, name))
+    parts = [str(p) for p in sig.parameters.values()]
+    parts.append(inspect.formatannotation(sig.return_annotation))
+    assert max(len(p) for p in parts) <= 40, str(sig)
 
 
 @pytest.mark.parametrize("call, id", [
