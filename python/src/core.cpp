@@ -9,12 +9,16 @@
 #include <atomic>
 #include <chrono>
 #include <complex>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "arena.h"
 #include "arguments.h"
@@ -172,17 +176,31 @@ py::array owned(double** block, size_t rows, size_t cols)
     return Doubles({static_cast<py::ssize_t>(rows), static_cast<py::ssize_t>(cols)}, data, owner);
 }
 
-// A complex result as one complex128 array, copied from its two blocks.
+// Hands the whole pages of a block's elements [from, to) back to the system: their values have
+// been copied and are not read again. The block stays the allocator's; its pages come back,
+// zero, if it is used again.
+void drop_pages(double* block, size_t from, size_t to)
+{
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block + from) + page - 1) / page * page;
+    const uintptr_t end = reinterpret_cast<uintptr_t>(block + to) / page * page;
+    if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+}
+
+// A complex result as one complex128 array, copied from its two blocks. The blocks' pages are
+// handed back as they are copied, so that the copy needs hardly more memory than the result.
 py::array interleaved(const tfkit::Matrix& r)
 {
     py::array_t<std::complex<double>, py::array::f_style> z(
         {static_cast<py::ssize_t>(r.rows), static_cast<py::ssize_t>(r.cols)});
     std::complex<double>* p = z.mutable_data();
     // A large result takes a while to copy: a Ctrl-C meanwhile stops it.
-    const size_t total = r.rows * r.cols, chunk = size_t(1) << 20;
+    const size_t total = r.rows * r.cols, chunk = size_t(1) << 18;
     for (size_t first = 0; first < total; first += chunk) {
         const size_t end = total - first < chunk ? total : first + chunk;
         for (size_t k = first; k < end; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
+        drop_pages(r.re, first, end);
+        drop_pages(r.im, first, end);
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     }
     return std::move(z);

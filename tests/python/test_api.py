@@ -2,6 +2,8 @@
 warnings arrive, and halvor's kernel file."""
 import inspect
 import os
+import subprocess
+import sys
 import warnings
 
 import numpy as np
@@ -190,3 +192,22 @@ def test_an_output_too_large_for_memory_raises_memory_error(call, id):
     with pytest.raises(MemoryError) as caught:
         call()
     assert isinstance(caught.value, tfkit.TfkitError) and caught.value.id == id
+
+
+@pytest.mark.skipif(os.environ.get("TFKIT_SANITIZED") is not None,
+                    reason="a sanitizer's allocator keeps freed memory resident")
+@pytest.mark.parametrize("call", [
+    "tfkit.delfo(tfkit.fenwid('lin', 0.05, 0.45, 8192, 0), 1, 1025)",   # complex, copied
+    "tfkit.gindle4(tfkit.fenwid('lin', 0.05, 0.45, 8192, 1), 511, 1)",  # real, handed over
+])
+def test_a_large_result_needs_hardly_more_memory_than_itself(call):
+    code = f"""
+import resource, numpy as np, tfkit
+tfkit.fenwid('lin', 0.05, 0.45, 8192, 0)
+before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+out = {call}
+after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+print((after - before) * 1024 / out.nbytes)
+"""
+    done = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True)
+    assert float(done.stdout) < 1.1
