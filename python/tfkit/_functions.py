@@ -17,6 +17,7 @@ from . import _checks as check
 from ._axes import fenwid_law, tfaxes
 from ._call import run, run_channels
 from ._errors import TfkitWarning
+from ._signature import as_written
 
 Array = NDArray[Any]
 
@@ -31,12 +32,15 @@ def _pow2_at_least(n: int) -> int:
 def _stacked(outs: List[np.ndarray], lead: Tuple[int, ...], shape: Tuple[int, ...],
              dtype: type) -> np.ndarray:
     """The channels' results as one array of shape lead + shape (a single channel's own array
-    when there is no other axis)."""
+    when there is no other axis). Each channel's array is let go once copied, so the copy
+    needs about one channel's memory more than the results."""
     if not lead:
         return outs[0]
-    if not outs:
-        return np.empty(lead + shape, dtype=dtype)
-    return np.stack(outs).reshape(lead + shape)
+    stacked = np.empty((len(outs),) + shape, dtype=dtype)
+    for i in range(len(outs)):
+        stacked[i] = outs[i]
+        outs[i] = None  # type: ignore[call-overload]
+    return stacked.reshape(lead + shape)
 
 
 def _batch(function: str, module: str, X: np.ndarray, args: Sequence[Any], matrix: bool,
@@ -76,6 +80,7 @@ def _estimates(function: str, module: str, x: ArrayLike, fs: float, window: int,
     return t, f
 
 
+@as_written
 def if_pwvd(x: ArrayLike, fs: float = 1.0, *, window: int = 127, hop: int = 1,
             nfft: Optional[int] = None, axis: int = -1,
             workers: Optional[int] = None) -> Tuple[Array, Array]:
@@ -155,6 +160,7 @@ def if_pwvd(x: ArrayLike, fs: float = 1.0, *, window: int = 127, hop: int = 1,
     return _estimates("if_pwvd", "tarsel", x, fs, window, hop, nfft, axis, workers)
 
 
+@as_written
 def if_spectrogram(x: ArrayLike, fs: float = 1.0, *, window: int = 127, hop: int = 1,
                    nfft: Optional[int] = None, axis: int = -1,
                    workers: Optional[int] = None) -> Tuple[Array, Array]:
@@ -223,6 +229,7 @@ def _adaptive(function: str, module: str, x: ArrayLike, fs: float, name: str, va
     return np.arange(N) / fs, _stacked(outs, lead, (N,), np.float64) * fs
 
 
+@as_written
 def if_rls(x: ArrayLike, fs: float = 1.0, *, alpha: float = 0.9, axis: int = -1,
            workers: Optional[int] = None) -> Tuple[Array, Array]:
     """Instantaneous frequency at every sample from a recursive-least-squares predictor.
@@ -267,6 +274,7 @@ def if_rls(x: ArrayLike, fs: float = 1.0, *, alpha: float = 0.9, axis: int = -1,
     return _adaptive("if_rls", "nupe", x, fs, "alpha", alpha, axis, workers)
 
 
+@as_written
 def if_lms(x: ArrayLike, fs: float = 1.0, *, mu: float = 0.05, axis: int = -1,
            workers: Optional[int] = None) -> Tuple[Array, Array]:
     """Instantaneous frequency at every sample from a least-mean-squares predictor.
@@ -306,11 +314,12 @@ def if_lms(x: ArrayLike, fs: float = 1.0, *, mu: float = 0.05, axis: int = -1,
     >>> x, _ = tfkit.test_signal("lin", 1000.0, 1000.0, 400, 8000.0)
     >>> t, f = tfkit.if_lms(x, 8000.0, mu=0.05)
     >>> t[:3]
-    array([0.     , 0.000125, 0.00025 ])
+    array([0.      , 0.000125, 0.00025 ])
     """
     return _adaptive("if_lms", "yeskel", x, fs, "mu", mu, axis, workers)
 
 
+@as_written
 def wvd4(x: ArrayLike, fs: float = 1.0, *, window: int = 127, hop: int = 1,
          nfft: Optional[int] = None, axis: int = -1,
          workers: Optional[int] = None) -> Tuple[Array, Array, Array]:
@@ -388,6 +397,7 @@ _WINDOW_TYPES = {"rect": "rect", "boxcar": "rect", "rectangular": "rect", "hann"
                  "bartlett": "bart"}
 
 
+@as_written
 def rihaczek(x: ArrayLike, fs: float = 1.0, *, hop: int = 1, nfft: Optional[int] = None,
              window: Optional[int] = None, window_type: str = "hann", real: bool = False,
              axis: int = -1, workers: Optional[int] = None) -> Tuple[Array, Array, Array]:
@@ -474,6 +484,7 @@ def rihaczek(x: ArrayLike, fs: float = 1.0, *, hop: int = 1, nfft: Optional[int]
     return f, t, _stacked(outs, lead, (f.size, t.size), np.float64 if L else np.complex128)
 
 
+@as_written
 def compact_kernel(x: ArrayLike, fs: float = 1.0, *, kernel: str = "ckd", c: float = 1.0,
                    D: ArrayLike = 0.1, E: ArrayLike = 0.1, theta: Optional[ArrayLike] = None,
                    axis: int = -1, workers: Optional[int] = None
@@ -561,6 +572,7 @@ def compact_kernel(x: ArrayLike, fs: float = 1.0, *, kernel: str = "ckd", c: flo
     return f, t, _stacked(outs, lead, (f.size, t.size), np.float64)
 
 
+@as_written
 def ambiguity(x: ArrayLike, fs: float = 1.0, *, lags: Optional[int] = None,
               lag_step: int = 1, axis: int = -1,
               workers: Optional[int] = None) -> Tuple[Array, Array, Array]:
@@ -624,6 +636,7 @@ def ambiguity(x: ArrayLike, fs: float = 1.0, *, lags: Optional[int] = None,
 _LAWS = ("lin", "quad", "cubic", "hyp", "sin", "step")
 
 
+@as_written
 def test_signal(law: str, f0: float, f1: float, n: int, fs: float = 1.0, *,
                 real: bool = True, param: Optional[float] = None) -> Tuple[Array, Array]:
     """A test signal of unit amplitude whose instantaneous frequency follows a law.
