@@ -14,10 +14,10 @@ pkg=$build/site/tfkit
 case "$kind" in
   asan) flag=-DTOOLBOX_SANITIZE=ON
         runtime="$(gcc -print-file-name=libasan.so) $(gcc -print-file-name=libubsan.so)"
-        export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ;;
+        export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ;;
   tsan) flag=-DTOOLBOX_TSAN=ON
         runtime=$(gcc -print-file-name=libtsan.so)
-        export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ;;
+        export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 allocator_may_return_null=1" ;;
   *) echo "python_sanitized.sh: asan or tsan" >&2; exit 2 ;;
 esac
 # A new build folder holds the library and the extension alone; an existing one keeps its own.
@@ -31,4 +31,5 @@ cp python/tfkit/*.py python/tfkit/py.typed "$pkg/"
 cp -r "$(/usr/bin/python3 -c 'import os, sys; print(sys.argv[1])' .venv/lib/python3*/site-packages/tfkit/help)" "$pkg/"
 TFKIT_SANITIZED=$kind PYTHONPATH="$build/site" LD_PRELOAD="$runtime" \
   .venv/bin/python -m pytest tests/python/test_api.py tests/python/test_threads.py tests/python/test_robustness.py \
+  tests/python/test_functions.py \
   -q -p no:cacheprovider
