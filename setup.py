@@ -1,7 +1,6 @@
 """Builds the Python package: CMake builds the extension tfkit._core over the library (the one
-build graph of every route), and the module help texts join the package."""
+build graph of every route)."""
 import os
-import re
 import subprocess
 import sys
 
@@ -11,28 +10,6 @@ from setuptools.command.build_ext import build_ext
 ROOT = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(ROOT, "VERSION")) as f:
     VERSION = f.read().strip()
-
-
-def modules():
-    """The module names of sources.txt."""
-    names = []
-    with open(os.path.join(ROOT, "sources.txt")) as f:
-        for line in f:
-            words = line.split("#", 1)[0].split()
-            if words and words[0] == "module":
-                names.append(words[1])
-    return names
-
-
-def help_text(path):
-    """The leading comment block of a help file, without its comment marks."""
-    lines = []
-    with open(path) as f:
-        for line in f:
-            if not line.startswith("%"):
-                break
-            lines.append(re.sub(r"^% ?", "", line.rstrip("\n")))
-    return "\n".join(lines).rstrip() + "\n"
 
 
 class CMakeBuild(build_ext):
@@ -52,11 +29,6 @@ class CMakeBuild(build_ext):
                         f"-DPython3_EXECUTABLE={sys.executable}", f"-DTOOLBOX_PYTHON_OUT={out}"],
                        check=True)
         subprocess.run(["cmake", "--build", build, "--target", "_core", "-j", jobs], check=True)
-        help_dir = os.path.join(out, "help")
-        os.makedirs(help_dir, exist_ok=True)
-        for name in modules():
-            with open(os.path.join(help_dir, name + ".txt"), "w") as f:
-                f.write(help_text(os.path.join(ROOT, "toolbox", name + ".m")))
 
 
 setup(version=VERSION, ext_modules=[Extension("tfkit._core", sources=[])],

@@ -27,8 +27,6 @@ cmake -S . -B "$build" "$flag" "${alone[@]}" -DTOOLBOX_PYTHON=ON -DTOOLBOX_PYTHO
   -DPython3_EXECUTABLE=/usr/bin/python3 > /dev/null
 cmake --build "$build" --target _core -j"$(nproc)" > "$build/build.log" 2>&1 || { tail -40 "$build/build.log"; exit 1; }
 cp python/tfkit/*.py python/tfkit/py.typed "$pkg/"
-# The help texts the docstrings carry, from the installed package's copy.
-cp -r "$(/usr/bin/python3 -c 'import os, sys; print(sys.argv[1])' .venv/lib/python3*/site-packages/tfkit/help)" "$pkg/"
 TFKIT_SANITIZED=$kind PYTHONPATH="$build/site" LD_PRELOAD="$runtime" \
   .venv/bin/python -m pytest tests/python/test_api.py tests/python/test_threads.py tests/python/test_robustness.py \
   tests/python/test_functions.py \

@@ -126,8 +126,8 @@ run_sanitized_python() {  # kind [build-folder]
   rm -f "$log"
 }
 
-# The Python package must exist in .venv for the sanitized runs' help texts; installed for real
-# (from the regular build) further down.
+# The sanitized runs use .venv's interpreter (pytest and numpy from Debian); the package is
+# installed into it for real (from the regular build) further down.
 python_venv() {
   /usr/bin/python3 -m venv --system-site-packages .venv && mkdir -p build-python
 }
