@@ -81,7 +81,7 @@ void recycled_give(void* p)
     if (!p) return;
     void* block = block_of(p);
     const size_t cap = capacity(block);
-    if (cap >= kSmallest && cap <= kKeptBytes) {
+    if (recycled_keeps(cap)) {
         std::lock_guard<std::mutex> g(kept.lock);
         while (kept.count > 0 && (kept.count == kKeptBlocks || kept.bytes + cap > kKeptBytes)) std::free(drop(0));
         kept.block[kept.count++] = block;
@@ -89,6 +89,11 @@ void recycled_give(void* p)
         return;
     }
     std::free(block);
+}
+
+bool recycled_keeps(size_t bytes)
+{
+    return bytes >= kSmallest && bytes <= kKeptBytes;
 }
 
 void recycled_release()

@@ -11,6 +11,8 @@
 void* recycled_take(size_t bytes, bool zeroed);
 // Keeps a block from recycled_take (up to 64 MiB of them in all), or frees it.
 void recycled_give(void* p);
+// Whether a block of this many bytes may be kept when it is given back.
+bool recycled_keeps(size_t bytes);
 // Frees every kept block.
 void recycled_release();
 

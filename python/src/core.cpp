@@ -187,10 +187,13 @@ void drop_pages(double* block, size_t from, size_t to)
     if (first < end) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
-// A complex result as one complex128 array, copied from its two blocks. The blocks' pages are
-// handed back as they are copied, so that the copy needs hardly more memory than the result.
+// A complex result as one complex128 array, copied from its two blocks. The pages of blocks too
+// large to be kept for the next call are handed back as they are copied, so that the copy of a
+// large result needs hardly more memory than the result; smaller ones stay whole, ready for
+// the next call.
 py::array interleaved(const tfkit::Matrix& r)
 {
+    const bool drop = !recycled_keeps(r.rows * r.cols * sizeof(double));
     py::array_t<std::complex<double>, py::array::f_style> z(
         {static_cast<py::ssize_t>(r.rows), static_cast<py::ssize_t>(r.cols)});
     std::complex<double>* p = z.mutable_data();
@@ -199,8 +202,10 @@ py::array interleaved(const tfkit::Matrix& r)
     for (size_t first = 0; first < total; first += chunk) {
         const size_t end = total - first < chunk ? total : first + chunk;
         for (size_t k = first; k < end; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
-        drop_pages(r.re, first, end);
-        drop_pages(r.im, first, end);
+        if (drop) {
+            drop_pages(r.re, first, end);
+            drop_pages(r.im, first, end);
+        }
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     }
     return std::move(z);
