@@ -13,8 +13,8 @@ with the values, channels along any axis computed on all cores)::
     test_signal(law, f0, f1, n, fs)              test signal and its IF law -> x, inst_freq
 
 With the MATLAB/Octave modules' own positional arguments and results, for porting scripts:
-fenwid, nupe, yeskel, tarsel, hovat, gindle4, delfo, modvane, halvor; tfaxes(fs, name, *args)
-gives their axes and fenwid_law(*args) fenwid's intended IF.
+fenwid, nupe, yeskel, tarsel, hovat, gindle4, delfo, modvane, halvor; ``tfaxes(fs, name, *args)``
+gives their axes and ``fenwid_law(*args)`` fenwid's intended IF.
 
 config() reads or sets how the calls cut their work (threads, blocks of columns) and halvor's
 kernel dump, for a ``with`` block or until changed; release_caches() hands back the FFT's
