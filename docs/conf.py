@@ -1,4 +1,5 @@
 """Sphinx configuration of tfkit's documentation site (make docs writes it to out/docs/html)."""
+import glob
 import os
 import sys
 
@@ -20,6 +21,7 @@ extensions = [
     "sphinx.ext.autodoc",
     "sphinx.ext.autosummary",
     "sphinx.ext.mathjax",
+    "sphinx.ext.intersphinx",
     "numpydoc",
     "sphinx_gallery.gen_gallery",
     "tfkit_docs",  # the Octave and C++ reference pages, made from toolbox/*.m and tfkit.h
@@ -32,9 +34,17 @@ html_static_path = ["_static"]
 
 # Broken cross-references are errors (with -W).
 nitpicky = True
-# The standard library's pages are not part of this site (the build reads nothing from the
-# network), so a docstring's reference to one of its modules stays plain text.
-nitpick_ignore = [("py:mod", "contextvars")]
+
+# References to Python's standard library link to its documentation online, resolved offline
+# from the inventory Debian's python3-doc installs (the build reads nothing from the network).
+# Without that package they stay plain text.
+_python_inventory = sorted(glob.glob("/usr/share/doc/python3*/html/objects.inv"))
+if _python_inventory:
+    intersphinx_mapping = {"python": ("https://docs.python.org/3", _python_inventory[-1])}
+else:
+    intersphinx_mapping = {}
+    nitpick_ignore_regex = [(r"py:.*", r"(builtins|contextvars|time|os|sys|warnings|multiprocessing"
+                                        r"|asyncio|threading|concurrent|pickle|wave)(\..*)?")]
 default_role = "code"
 
 # The Python reference: a page per function of tfkit.__all__, from its numpydoc docstring.
