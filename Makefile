@@ -4,17 +4,19 @@
 # Other targets:
 #   make          the modules alone (needs g++, make, cmake and Octave's development files)
 #   make package  the Octave package out/tfkit-<version>.tar.gz (for pkg install)
+#   make docs     the documentation site out/docs/html (Sphinx; installs the package into .venv)
 SHELL := /bin/bash
 BUILD ?= build-modules
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build demo test package clean
+.PHONY: all deps build demo test package docs clean
 # One apt-get at a time.
 .NOTPARALLEL:
 
 all: build
 
-# scripts/deps SET installs the Debian packages of one set: build, demo, test or package.
+# scripts/deps SET installs the Debian packages of one set: build, demo, test, package, python
+# or docs.
 deps: deps-build
 deps-%:
 	bash scripts/deps $*
@@ -35,5 +37,10 @@ test: deps-test
 package:
 	bash scripts/package.sh out
 
+docs: deps-docs
+	bash scripts/docs.sh
+
 clean:
 	rm -rf build build-modules build-asan build-python build-pyasan build-pytsan .venv out toolbox/*.mex
+	rm -rf docs/reference/octave docs/reference/generated docs/reference/cpp.rst docs/gallery \
+	  docs/sg_execution_times.rst
