@@ -7,8 +7,10 @@
 #   export   build_toolbox run in Octave from a `git archive HEAD` export (committed files only)
 #   package  the Octave package, installed with pkg under a temporary prefix and loaded
 # then the Python package's suite (installed into .venv from the regular build's library,
-# compared with the Octave build), and last the Python suite's own cases under the thread
-# sanitizer. The last line sums everything; each route check counts as one test.
+# compared with the Octave build), the documentation site (built with warnings as errors, which
+# counts as one test, and its reference checked against the toolbox, the package and the header),
+# and last the Python suite's own cases under the thread sanitizer. The last line sums
+# everything; each route check counts as one test.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -222,6 +224,22 @@ run_pytest() {
   rm -f "$log"
 }
 run_pytest
+
+# ---- The documentation site ----
+echo "== Documentation site (out/docs/html)"
+# Sphinx imports the package just installed into .venv; any warning fails the build.
+check "the documentation site builds with warnings as errors" bash scripts/docs.sh --installed
+
+run_docs_checks() {
+  local log rc
+  log=$(mktemp)
+  TFKIT_DOCS_HTML="$root/out/docs/html" .venv/bin/python -m pytest tests/docs -q -p no:cacheprovider 2>&1 \
+    | tee "$log"
+  rc=${PIPESTATUS[0]}
+  count_pytest "$log" "$rc" "documentation checks"
+  rm -f "$log"
+}
+run_docs_checks
 
 echo "== Python suite under the address and undefined-behaviour sanitizers"
 run_sanitized_python asan "$root/build-asan"
