@@ -78,11 +78,13 @@ html_short_title = "tfkit"
 html_theme_options = {
     "show_prev_next": True,
     "navigation_depth": 2,
+    "show_toc_level": 2,
     "search_bar_text": "Search the docs",
 }
-html_sidebars = {"**": ["search-field.html", "sidebar-nav-bs.html"]}
+html_css_files = ["tfkit.css"]
 html_last_updated_fmt = None
 html_show_sourcelink = False
 html_copy_source = False
 
 pygments_style = "sphinx"
+highlight_language = "none"  # literal blocks are help texts and tables, not code

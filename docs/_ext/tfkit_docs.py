@@ -65,7 +65,7 @@ def octave_page(name, text):
     summary = summary_line(name, text)
     if summary:
         lines += [f"*{escape(summary)}*", ""]
-    lines += ["::", ""]
+    lines += [".. code-block:: text", ""]
     lines += [("   " + line) if line else "" for line in text.splitlines()]
     lines += ["", f"The text ``help {name}`` prints, from ``toolbox/{name}.m``.", ""]
     return "\n".join(lines)
