@@ -240,6 +240,11 @@ run_docs_checks() {
   rm -f "$log"
 }
 run_docs_checks
+# The site as a reader sees it: the front page, the first gallery example and a reference page
+# in headless Chromium (rendered, every image loaded, no broken internal link); screenshots of
+# the three go to out/docs/.
+check "the documentation site renders in headless Chromium, images and internal links whole" \
+  /usr/bin/python3 tests/docs/browser_check.py "$root/out/docs/html" --shots "$root/out/docs"
 
 echo "== Python suite under the address and undefined-behaviour sanitizers"
 run_sanitized_python asan "$root/build-asan"
