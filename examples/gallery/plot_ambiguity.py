@@ -30,6 +30,7 @@ for ax, s in zip(axes, sigs):
     ax.set_ylim(delay[0], delay[-1])
     span = 0.3 * s.fs if s.key != "call" else 0.5 * s.fs
     ax.set_xlim(-span, span)
+    ax.locator_params(axis="x", nbins=5)
 
 # %%
 # Reading the pictures
