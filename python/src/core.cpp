@@ -9,9 +9,12 @@
 #include <atomic>
 #include <chrono>
 #include <complex>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -259,16 +262,104 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
     return result;
 }
 
+// The outputs of a batch's calls, made side by side in one block (one for the real parts, one
+// for the imaginary parts) so that the batch's result needs no copy to be stacked: the first
+// matrix each call makes lies in its own slice when it has the size of the first call's; any
+// other block comes from the heap.
+struct Stacked {
+    std::mutex lock;
+    size_t calls = 0, count = 0;  // count: doubles a call's matrix holds, from the first take
+    double* part[2] = {nullptr, nullptr};
+    bool failed = false;
+};
+
+struct SliceTaker {
+    Stacked* stacked;
+    size_t call;
+    int taken;  // blocks this call has taken so far
+};
+
+bool in_block(const Stacked& s, const void* p)
+{
+    for (double* b : s.part)
+        if (b && p >= b && p < b + s.calls * s.count) return true;
+    return false;
+}
+
+void* slice_take(void* self, size_t count, size_t size, int zeroed)
+{
+    SliceTaker* t = static_cast<SliceTaker*>(self);
+    Stacked& s = *t->stacked;
+    if (t->taken < 2 && size == sizeof(double) && count > 0) {
+        const int which = t->taken++;
+        std::lock_guard<std::mutex> g(s.lock);
+        if (s.count == 0 && !s.failed) s.count = count;
+        if (count == s.count && !s.failed && s.calls <= SIZE_MAX / sizeof(double) / count) {
+            if (!s.part[which]) s.part[which] = static_cast<double*>(recycled_take(s.calls * count * sizeof(double), true));
+            if (s.part[which]) return s.part[which] + t->call * count;
+            s.failed = true;  // the calls' own blocks then come from the heap, each on its own
+        }
+    }
+    const Allocator heap = heap_allocator();
+    return heap.take(heap.self, count, size, zeroed);
+}
+
+void slice_give(void* self, void* p)
+{
+    Stacked& s = *static_cast<SliceTaker*>(self)->stacked;
+    {
+        std::lock_guard<std::mutex> g(s.lock);
+        if (!p || in_block(s, p)) return;
+    }
+    const Allocator heap = heap_allocator();
+    heap.give(heap.self, p);
+}
+
+// A call's result moved out of the stacked blocks into blocks of its own (the batch is handed
+// back call by call); false when there is no memory for it.
+bool unsliced(const Stacked& s, Job* job)
+{
+    tfkit::Matrix* r = static_cast<tfkit::Matrix*>(job->results.slot);
+    if (!r) return true;
+    const Allocator heap = heap_allocator();
+    for (double** part : {&r->re, &r->im}) {
+        if (!*part || !in_block(s, *part)) continue;
+        double* own = static_cast<double*>(heap.take(heap.self, r->rows * r->cols, sizeof(double), 0));
+        if (!own) return false;
+        std::memcpy(own, *part, r->rows * r->cols * sizeof(double));
+        *part = own;
+    }
+    return true;
+}
+
 // call_many(name, [args, ...], kernel_dump, threads, block_columns, whole_matrix, workers) ->
-//     [(output or None, messages), ...]: the same module on several argument lists (the
-// channels of a batch), `workers` calls at a time, each on `threads` threads. The calling
-// thread runs calls too, and looks at the interpreter's signals for all of them.
-py::list call_many(const std::string& name, const py::list& batch, bool kernel_dump, int threads,
-                   size_t block_columns, bool whole_matrix, int workers)
+//     (stacked or None, [(output or None, messages), ...]): the same module on several argument
+// lists (the channels of a batch), `workers` calls at a time, each on `threads` threads. The
+// calling thread runs calls too, and looks at the interpreter's signals for all of them. When
+// every call succeeded with a matrix of the same size, stacked holds them all, a rows-by-
+// (calls * cols) array in Fortran order (call c's matrix in columns c*cols to (c+1)*cols - 1),
+// and the outputs are None.
+py::tuple call_many(const std::string& name, const py::list& batch, bool kernel_dump, int threads,
+                    size_t block_columns, bool whole_matrix, int workers)
 {
     const ModuleCall module = module_call(name);
     std::vector<Job> jobs(batch.size());
-    for (size_t i = 0; i < jobs.size(); ++i) describe_job(batch[i].cast<py::list>(), &jobs[i]);
+    Stacked stacked;
+    stacked.calls = jobs.size();
+    std::vector<SliceTaker> takers(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        describe_job(batch[i].cast<py::list>(), &jobs[i]);
+        takers[i] = SliceTaker{&stacked, i, 0};
+        jobs[i].results.alloc = Allocator{&takers[i], slice_take, slice_give};
+    }
+    // Whatever happens below, the stacked blocks go back once the calls' results are handed over.
+    struct Release {
+        Stacked* s;
+        ~Release()
+        {
+            for (double*& b : s->part) recycled_give(b), b = nullptr;
+        }
+    } release{&stacked};
     SignalCheck signals{std::chrono::steady_clock::now(), {false}};
     const CallSettings settings = {kernel_dump, threads, block_columns, whole_matrix};
     const size_t helpers = std::min(jobs.size(), static_cast<size_t>(workers < 1 ? 1 : workers)) - (jobs.empty() ? 0 : 1);
@@ -300,9 +391,46 @@ py::list call_many(const std::string& name, const py::list& batch, bool kernel_d
         for (Job& job : jobs) held_result(&job.results, false);
         throw py::error_already_set();
     }
+    // Stacked when every call left its matrix, of one size and kind, in its own slice.
+    bool whole = !jobs.empty() && !stacked.failed;
+    size_t rows = 0, cols = 0;
+    bool complex = false;
+    for (size_t i = 0; i < jobs.size() && whole; ++i) {
+        const tfkit::Matrix* r = static_cast<const tfkit::Matrix*>(jobs[i].results.slot);
+        const bool failed = std::any_of(jobs[i].said.begin(), jobs[i].said.end(), [](const Said& m) { return m.error; });
+        if (!r || failed || r->rows * r->cols != stacked.count) {
+            whole = false;
+            break;
+        }
+        if (i == 0) rows = r->rows, cols = r->cols, complex = r->im != nullptr;
+        whole = r->rows == rows && r->cols == cols && (r->im != nullptr) == complex &&
+                r->re == stacked.part[0] + i * stacked.count &&
+                (!complex || r->im == stacked.part[1] + i * stacked.count);
+    }
     py::list results;
+    if (whole) {
+        for (Job& job : jobs) {
+            held_result(&job.results, false);  // gives back other blocks; the slices stay
+            py::list messages;
+            for (const Said& m : job.said) messages.append(py::make_tuple(m.error, m.id, py::bytes(m.msg)));
+            results.append(py::make_tuple(py::none(), messages));
+        }
+        tfkit::Matrix all = {rows, cols * jobs.size(), stacked.part[0], stacked.part[1]};
+        py::object out;
+        if (complex) {
+            out = interleaved(all);
+        } else {
+            out = owned(&stacked.part[0], rows, cols * jobs.size());
+        }
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+        return py::make_tuple(out, results);
+    }
     for (size_t i = 0; i < jobs.size(); ++i) {
         try {
+            if (!unsliced(stacked, &jobs[i])) {
+                held_result(&jobs[i].results, false);
+                throw std::bad_alloc();
+            }
             results.append(job_result(&jobs[i]));
         } catch (...) {
             for (size_t k = i + 1; k < jobs.size(); ++k) held_result(&jobs[k].results, false);
@@ -310,7 +438,7 @@ py::list call_many(const std::string& name, const py::list& batch, bool kernel_d
         }
     }
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-    return results;
+    return py::make_tuple(py::none(), results);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 warnings, outputs shaped as numpy users expect."""
 import os
 import warnings
-from typing import Any, List, Optional, Sequence, Tuple
+from typing import Any, List, Optional, Sequence, Tuple, Union
 
 import numpy as np
 
@@ -114,19 +114,27 @@ def default_workers() -> int:
 
 
 def run_channels(name: str, batch: Sequence[Sequence[Any]], matrix: bool,
-                 workers: Optional[int] = None, stacklevel: int = 3) -> List[np.ndarray]:
+                 workers: Optional[int] = None, stacklevel: int = 3
+                 ) -> Union[np.ndarray, List[np.ndarray]]:
     """Calls module `name` once for each argument list of `batch` (the channels of a signal),
     spreading the calls and their threads over `workers` cores (None: all of them). Each
-    result has the bits of its own call; warnings are issued once, the first error raised."""
+    result has the bits of its own call; warnings are issued once, the first error raised.
+    Returns the results stacked, an array of shape (len(batch), rows, cols), when they all have
+    one shape (the library writes them side by side: no copy), else a list of them."""
     _, block_columns, whole_matrix, dump = _settings()
     if workers is None:
         workers = default_workers()
     converted = [_prepared(name, args) for args in batch]
     calls_at_once = max(1, min(workers, len(converted)))
     threads = max(1, workers // calls_at_once)
-    results = _core.call_many(name, converted, dump, min(threads, 64),
-                              min(block_columns, 2 ** 62), whole_matrix, calls_at_once)
+    stacked, results = _core.call_many(name, converted, dump, min(threads, 64),
+                                       min(block_columns, 2 ** 62), whole_matrix, calls_at_once)
     _raise_or_warn(name, [messages for _, messages in results], stacklevel=stacklevel + 1)
+    if stacked is not None:
+        # rows x (calls * cols) in Fortran order: call c's matrix in its own run of columns.
+        rows, total = stacked.shape
+        calls = len(converted)
+        return np.moveaxis(stacked.reshape(rows, total // calls, calls, order="F"), 2, 0)
     return [_shaped(name, out, matrix) for out, _ in results]
 
 

@@ -8,7 +8,7 @@ all cores at once.
 from __future__ import annotations
 
 import warnings
-from typing import Any, List, Optional, Sequence, Tuple
+from typing import Any, List, Optional, Sequence, Tuple, Union
 
 import numpy as np
 from numpy.typing import ArrayLike, NDArray
@@ -29,22 +29,23 @@ def _pow2_at_least(n: int) -> int:
     return p
 
 
-def _stacked(outs: List[np.ndarray], lead: Tuple[int, ...], shape: Tuple[int, ...],
-             dtype: type) -> np.ndarray:
-    """The channels' results as one array of shape lead + shape (a single channel's own array
-    when there is no other axis). Each channel's array is let go once copied, so the copy
-    needs about one channel's memory more than the results."""
-    if not lead:
-        return outs[0]
+def _stacked(outs: Union[np.ndarray, List[np.ndarray]], lead: Tuple[int, ...],
+             shape: Tuple[int, ...], dtype: type) -> np.ndarray:
+    """The channels' results as one array of shape lead + shape. Results the library made side
+    by side are only reshaped; a list is copied, each channel's array let go once copied."""
+    if isinstance(outs, np.ndarray):
+        return outs.reshape(lead + shape)
+    if not lead and outs:
+        return outs[0].reshape(shape)
     stacked = np.empty((len(outs),) + shape, dtype=dtype)
     for i in range(len(outs)):
-        stacked[i] = outs[i]
+        stacked[i] = outs[i].reshape(shape)
         outs[i] = None  # type: ignore[call-overload]
     return stacked.reshape(lead + shape)
 
 
 def _batch(function: str, module: str, X: np.ndarray, args: Sequence[Any], matrix: bool,
-           workers: Optional[int]) -> List[np.ndarray]:
+           workers: Optional[int]) -> Union[np.ndarray, List[np.ndarray]]:
     """The module's result for each channel (row) of X, called as module(channel, *args)."""
     workers = check.optional_length(function, "workers", workers)
     return run_channels(module, [(channel,) + tuple(args) for channel in X], matrix, workers,

@@ -188,3 +188,19 @@ def test_the_first_estimate_of_a_steady_tone_is_the_tone():
     assert np.all(f[:-1] == 1000.0) and np.isnan(f[-1])
     t, f = tfkit.if_pwvd(x, FS, window=255, hop=256)
     assert np.isnan(f[0]) and np.all(np.abs(f[1:] - 1000.0) <= FS / 512)
+
+
+def test_a_batch_of_calls_with_results_of_different_sizes_gives_each_its_own():
+    """The library stacks a batch's results side by side only when they match; otherwise each
+    call's result is handed back on its own, equal to the single call's."""
+    from tfkit import _call
+    x = XR[:200]
+    batch = [[x, 31, 4], [x, 63, 4, 256], [x, 31, 4]]
+    for module in ("gindle4", "delfo"):
+        args = batch if module == "gindle4" else [[x, 1, 33], [x, 1, 65], [x, 1, 33]]
+        outs = _call.run_channels(module, args, True, workers=2)
+        assert isinstance(outs, list)
+        for got, a in zip(outs, args):
+            assert same_bits(got, getattr(tfkit, module)(*a))
+    stacked = _call.run_channels("delfo", [[x, 1, 33], [XC[:200], 1, 33]], True, workers=2)
+    assert same_bits(stacked[1], tfkit.delfo(XC[:200], 1, 33))
