@@ -132,10 +132,7 @@ def header_items(source):
             i += 1
         elif not stripped or stripped.startswith("#") or stripped.startswith("namespace") \
                 or stripped.startswith("}  // namespace"):
-            if not stripped and comment:
-                # A comment standing alone (blank line after it): it goes with what follows.
-                pass
-            i += 1
+            i += 1  # a comment before a blank line still goes with the declaration after it
         else:
             decl, i = declaration(lines, i)
             items.append(("decl", comment, decl))
