@@ -172,8 +172,8 @@ def declared_names(decl):
     m = re.match(r"(?:struct|enum class|enum)\s+(\w+)", first)
     if m:
         return [m.group(1)]
-    return list(dict.fromkeys(re.findall(r"(\w+)\s*\((?:const Context|const Matrix|Reporter|void|MessageChannel|\))",
-                                         text)))
+    # A function: a return type and a name before the parenthesis, at the start of a line.
+    return list(dict.fromkeys(re.findall(r"^\s*(?:inline\s+)?[\w:]+[\s*&]+(\w+)\s*\(", text, re.M)))
 
 
 def comment_rst(comment):
