@@ -54,7 +54,7 @@ const double* doubles(py::handle h, size_t* rows, size_t* cols)
     return static_cast<const double*>(a.data());
 }
 
-// An argument: str, a float64 array, or a (real, imaginary) pair of them.
+// An argument: str, a float (one number), a float64 array, or a (real, imaginary) pair of arrays.
 Value describe(py::handle h, Arg* arg)
 {
     size_t rows = 0, cols = 0;
@@ -62,6 +62,11 @@ Value describe(py::handle h, Arg* arg)
         arg->text = h.cast<std::string>();
         arg->plain.text = arg->text.c_str();
         return text_value(&arg->plain);
+    }
+    if (PyFloat_CheckExact(h.ptr())) {
+        arg->plain.value = PyFloat_AS_DOUBLE(h.ptr());
+        arg->plain.re = &arg->plain.value;
+        return double_value(&arg->plain, 1, 1);
     }
     if (py::isinstance<py::tuple>(h)) {
         py::tuple parts = py::reinterpret_borrow<py::tuple>(h);

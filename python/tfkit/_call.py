@@ -7,7 +7,7 @@ from typing import Any, List, Optional, Sequence, Tuple, Union
 import numpy as np
 
 from . import _core
-from ._config import current
+from ._config import for_call
 from ._errors import TfkitError, TfkitWarning, module_error
 
 
@@ -28,6 +28,8 @@ def to_argument(value: Any) -> Any:
     is a column."""
     if isinstance(value, str):
         return value
+    if type(value) in (float, int, bool):
+        return float(value)  # a single number: the extension reads it as a 1-by-1 double
     arr = np.asarray(value)
     if arr.dtype.kind == "U" and arr.ndim == 0:
         return str(arr)
@@ -43,9 +45,8 @@ def _settings() -> Tuple[int, int, bool, bool]:
     """(threads, block columns, whole matrix, kernel dump) for one call: tfkit.config's values,
     the environment's where none was set. Counts beyond what the library takes mean the same
     as its largest: as many threads as it runs, or the whole matrix."""
-    s = current()
-    return (min(s["threads"], 64), min(s["block_columns"], 2 ** 62), s["whole_matrix"],
-            s["kernel_dump"])
+    threads, block_columns, whole_matrix, dump = for_call()
+    return min(threads, 64), min(block_columns, 2 ** 62), whole_matrix, dump
 
 
 def _prepared(name: str, args: Sequence[Any]) -> list:
@@ -102,15 +103,23 @@ def run(name: str, args: Sequence[Any], matrix: bool,
     return _shaped(name, out, matrix)
 
 
-def default_workers() -> int:
-    """The cores this process may run on: tfkit.config's thread count where one is set."""
-    chosen = _settings()[0]
+def default_workers(chosen: Optional[int] = None) -> int:
+    """The cores this process may run on: tfkit.config's thread count where one is set (or
+    `chosen`, that count already read)."""
+    if chosen is None:
+        chosen = _settings()[0]
     if chosen > 0:
         return chosen
-    try:
-        return len(os.sched_getaffinity(0))
-    except (AttributeError, OSError):
-        return os.cpu_count() or 1
+    global _cores
+    if _cores == 0:  # read once, as the library reads the processor count
+        try:
+            _cores = len(os.sched_getaffinity(0))
+        except (AttributeError, OSError):
+            _cores = os.cpu_count() or 1
+    return _cores
+
+
+_cores = 0
 
 
 def run_channels(name: str, batch: Sequence[Sequence[Any]], matrix: bool,
@@ -121,14 +130,19 @@ def run_channels(name: str, batch: Sequence[Sequence[Any]], matrix: bool,
     result has the bits of its own call; warnings are issued once, the first error raised.
     Returns the results stacked, an array of shape (len(batch), rows, cols), when they all have
     one shape (the library writes them side by side: no copy), else a list of them."""
-    _, block_columns, whole_matrix, dump = _settings()
+    threads_set, block_columns, whole_matrix, dump = _settings()
     if workers is None:
-        workers = default_workers()
+        workers = default_workers(threads_set)
     converted = [_prepared(name, args) for args in batch]
+    if len(converted) == 1:  # one call, on all the workers' threads
+        out, messages = _core.call(name, converted[0], dump, min(workers, 64), block_columns,
+                                   whole_matrix)
+        _raise_or_warn(name, [messages], stacklevel=stacklevel + 1)
+        return [_shaped(name, out, matrix)]
     calls_at_once = max(1, min(workers, len(converted)))
     threads = max(1, workers // calls_at_once)
-    stacked, results = _core.call_many(name, converted, dump, min(threads, 64),
-                                       min(block_columns, 2 ** 62), whole_matrix, calls_at_once)
+    stacked, results = _core.call_many(name, converted, dump, min(threads, 64), block_columns,
+                                       whole_matrix, calls_at_once)
     _raise_or_warn(name, [messages for _, messages in results], stacklevel=stacklevel + 1)
     if stacked is not None:
         # rows x (calls * cols) in Fortran order: call c's matrix in its own run of columns.

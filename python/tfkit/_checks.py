@@ -66,6 +66,9 @@ def channels(function: str, x: Any, axis: int, complex_ok: bool = True
     """x with the samples along `axis` as rows of a 2-D (channels, samples) array of float64
     or complex128, and the shape of x's other axes."""
     a = np.asarray(x)
+    if a.ndim == 1 and a.dtype in (np.float64, np.complex128) and axis in (-1, 0) \
+            and a.size >= 2 and (a.dtype.kind != "c" or complex_ok):
+        return a.reshape(1, -1), ()  # the common case, quickly: one channel, no copy
     if a.dtype.kind not in "biufc":
         raise TypeError(f"{function}: x must be numeric, not of dtype {a.dtype}")
     if a.dtype.kind == "c" and not complex_ok:

@@ -10,7 +10,7 @@ import operator
 import os
 from contextvars import ContextVar
 from types import MappingProxyType
-from typing import Any, Dict, Mapping
+from typing import Any, Dict, Mapping, Tuple
 
 import numpy as np
 
@@ -36,10 +36,8 @@ _KEEP: Any = _Keep()
 
 def _env_count(name: str) -> int:
     """A positive count from the environment variable name, or 0."""
-    try:
-        n = int(os.environ.get(name, ""))
-    except ValueError:
-        return 0
+    v = os.environ.get(name, "").strip()
+    n = int(v) if v.isdigit() else 0  # no exception to raise and catch on every call
     return n if n >= 1 else 0
 
 
@@ -78,6 +76,19 @@ def current() -> Dict[str, Any]:
     """The settings a call starting now uses, by name."""
     chosen = _chosen.get()
     return {name: chosen[name] if name in chosen else _default(name) for name in _NAMES}
+
+
+def for_call() -> Tuple[int, int, bool, bool]:
+    """(threads, block_columns, whole_matrix, kernel_dump) for a call starting now: current()'s
+    values, read with as little work as a small call can afford."""
+    chosen = _chosen.get()
+    env = os.environ
+    return (chosen["threads"] if "threads" in chosen else _env_count("TFKIT_THREADS"),
+            chosen["block_columns"] if "block_columns" in chosen
+            else _env_count("TFKIT_BLOCK_COLUMNS"),
+            chosen["whole_matrix"] if "whole_matrix" in chosen
+            else env.get("TFKIT_WHOLE_MATRIX") == "1",
+            chosen.get("kernel_dump", False))
 
 
 class Settings(dict):

@@ -67,18 +67,21 @@ def _estimates(function: str, module: str, x: ArrayLike, fs: float, window: int,
     outs = _batch(function, module, X, (W, T, F), False, workers)
     t = tfaxes(fs, module, N, W, T)[0]
     H = t.size
-    i = np.arange(H)
+    f = _stacked(outs, lead, (H,), np.float64) * fs
+    f[..., _unformed(module, N, W, T, H)] = np.nan
+    return t, f
+
+
+def _unformed(module: str, N: int, W: int, T: int, H: int) -> Any:
+    """The estimates with nothing to form them from: no lag at all beside lag 0 (tarsel: the
+    first instant, the last sample, or a window of one lag), or an empty segment (hovat: the
+    last instant, at or past the end; every instant for a window of one sample)."""
     if module == "tarsel":
         M = (W if W <= N else N - 1 + N % 2) // 2
-        ta = i * T
-        unformed = np.minimum(np.minimum(M, ta), N - 1 - ta) <= 0
-    else:
-        M = min(W, N) // 2
-        n = (i + 1) * T
-        unformed = np.minimum(np.minimum(M, n), N - n) <= 0
-    f = _stacked(outs, lead, (H,), np.float64) * fs
-    f[..., unformed] = np.nan
-    return t, f
+        if M == 0:
+            return slice(None)
+        return [0, H - 1] if (H - 1) * T == N - 1 else [0]
+    return slice(None) if min(W, N) // 2 == 0 else [H - 1]
 
 
 @as_written
