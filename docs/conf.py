@@ -88,3 +88,15 @@ html_copy_source = False
 
 pygments_style = "sphinx"
 highlight_language = "none"  # literal blocks are help texts and tables, not code
+
+# MathJax from Debian's libjs-mathjax (MathJax 2), so that the formulas render without a network.
+mathjax_path = "file:///usr/share/javascript/mathjax/MathJax.js?config=TeX-AMS-MML_HTMLorMML"
+mathjax2_config = {
+    "tex2jax": {
+        "inlineMath": [["\\(", "\\)"]],
+        "displayMath": [["\\[", "\\]"]],
+        "processEscapes": True,
+        "ignoreClass": "document",
+        "processClass": "math|output_area",
+    }
+}
