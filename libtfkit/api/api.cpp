@@ -120,6 +120,7 @@ void release_caches()
 {
     fft_release_cache();
     recycled_release();
+    fftw_transforms_release();
 }
 
 void release(const Context& ctx, Matrix* m)

@@ -8,5 +8,7 @@
 // from the C heap. A result whose imaginary part is all zero comes back without one, as a
 // client's does.
 ColumnTransforms fftw_transforms();
+// Destroys the plans kept for the next transforms of the same sizes.
+void fftw_transforms_release();
 
 #endif

@@ -141,8 +141,9 @@ Settings default_settings();
 // returns, whatever its status.
 Context heap_context(Reporter reporter = Reporter{nullptr, nullptr});
 
-// Releases the FFT's cached twiddle tables (up to 64 MiB) and the large working blocks that
-// heap_context keeps for the next call (up to 64 MiB): both are made again when next needed.
+// Releases the FFT's cached twiddle tables (up to 64 MiB), the large working blocks that
+// heap_context keeps for the next call (up to 64 MiB) and the FFTW plans kept for the column
+// transforms of the last sizes used: all are made again when next needed.
 void release_caches();
 
 // ---- arguments and results
