@@ -13,6 +13,9 @@ namespace {
 
 // At most this many threads: the loops split here are bound by memory traffic past a few cores.
 const unsigned kMaxThreads = 4;
+// At most this many ranges a thread for a loop whose ranges may be many (parallel_for): a
+// thread that the machine slows down then leaves more of them to the others.
+const unsigned kMaxRangesEach = 4;
 
 // The threads asked for (1 .. kMaxThreads), or the processor count (at most kMaxThreads) for 0.
 // The count is read once: the C library reads it from a file each time it is asked.
@@ -39,7 +42,7 @@ struct Pool {
     // The loop being served.
     StepRange run = nullptr;
     void* ctx = nullptr;
-    size_t bounds[kMaxThreads + 1] = {};
+    size_t bounds[kMaxThreads * kMaxRangesEach + 1] = {};
     size_t parts = 0, next = 0, finished = 0;
     unsigned long loop = 0;  // counts loops, so that a helper takes part in each once at most
 };
@@ -129,13 +132,13 @@ void parallel_stop()
     pool.stopping = false;
 }
 
-// The ranges of a loop: count / min_steps, at most the threads asked for, at least 1.
-static size_t parts_of(int asked, size_t count, size_t min_steps)
+// The ranges of a loop: count / min_steps, at most `each` for every thread asked for, at least 1.
+static size_t parts_of(int asked, size_t count, size_t min_steps, unsigned each = 1)
 {
     if (min_steps < 1) min_steps = 1;
     size_t parts = count / min_steps;
-    const unsigned threads = thread_count(asked);
-    if (parts > threads) parts = threads;
+    const size_t most = static_cast<size_t>(thread_count(asked)) * (each < kMaxRangesEach ? each : kMaxRangesEach);
+    if (parts > most) parts = most;
     return parts < 1 ? 1 : parts;
 }
 
@@ -144,20 +147,21 @@ size_t parallel_parts(const Context& ctx, size_t count, size_t min_steps)
     return parts_of(ctx.settings.threads, count, min_steps);
 }
 
-void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, void* ctx)
+void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, void* ctx, unsigned each)
 {
     (void)fork_safe;
     if (count == 0) return;
-    const size_t parts = parts_of(asked, count, min_steps);
+    const size_t threads = parts_of(asked, count, min_steps);
+    const size_t parts = threads <= 1 ? 1 : parts_of(asked, count, min_steps, each);
     std::unique_lock<std::mutex> held(pool.lock, std::defer_lock);
-    if (parts <= 1 || !held.try_lock() || pool.busy) {
-        // One range, or the pool serves another call: everything on this thread, in the same
+    if (threads <= 1 || !held.try_lock() || pool.busy) {
+        // One thread, or the pool serves another call: everything on this thread, in the same
         // ranges (each step is the same arithmetic whoever runs it).
         if (held.owns_lock()) held.unlock();
         for (size_t p = 0; p < parts; ++p) run(ctx, count * p / parts, count * (p + 1) / parts);
         return;
     }
-    start_helpers(parts - 1);
+    start_helpers(threads - 1);
     pool.busy = true;
     pool.run = run;
     pool.ctx = ctx;

@@ -18,35 +18,36 @@
 // Steps [begin, end) of a loop; ctx is the caller's.
 typedef void (*StepRange)(void* ctx, size_t begin, size_t end);
 
-// Runs steps 0 .. count-1 in contiguous ranges, one per thread, each range at least min_steps
-// long (so that a short loop stays on the caller's thread). A thread that cannot be started
-// leaves its range to the caller's thread.
-void parallel_ranges(int threads, size_t count, size_t min_steps, StepRange run, void* ctx);
+// Runs steps 0 .. count-1 in contiguous ranges, up to `each` per thread, each range at least
+// min_steps long (so that a short loop stays on the caller's thread); the threads take the
+// ranges in turn, so one that runs slower takes fewer. A thread that cannot be started leaves
+// its ranges to the others.
+void parallel_ranges(int threads, size_t count, size_t min_steps, StepRange run, void* ctx, unsigned each = 1);
 
-// The same for a callable body(begin, end).
+// The same for a callable body(begin, end), in several ranges a thread.
 template <typename Body>
 void parallel_for(const Context& ctx, size_t count, size_t min_steps, const Body& body)
 {
     parallel_ranges(ctx.settings.threads, count, min_steps,
                     [](void* ctx, size_t begin, size_t end) { (*static_cast<const Body*>(ctx))(begin, end); },
-                    const_cast<Body*>(&body));
+                    const_cast<Body*>(&body), 4);
 }
 
-// How many ranges parallel_for and parallel_steps cut count steps into (at least 1): a caller
+// How many ranges parallel_steps cuts count steps into (at least 1), one a thread: a caller
 // that needs working memory for each range takes it for this many before the loop.
 size_t parallel_parts(const Context& ctx, size_t count, size_t min_steps);
 
 // Steps 0 .. count-1 one by one (step(part, i), part the index of the range, below
-// parallel_parts), split as parallel_for splits them, stopping early when the caller's interrupt
-// check says so: the calling thread asks between the steps it runs, the other threads see its
-// answer. Returns true when stopped (steps may be left undone).
+// parallel_parts), in one range a thread, stopping early when the caller's interrupt check says
+// so: the calling thread asks between the steps it runs, the other threads see its answer.
+// Returns true when stopped (steps may be left undone).
 template <typename Step>
 bool parallel_steps(const Context& ctx, size_t count, size_t min_steps, const Step& step)
 {
     std::atomic<bool> stop{false};
     const std::thread::id caller = std::this_thread::get_id();
     const size_t parts = parallel_parts(ctx, count, min_steps);
-    parallel_for(ctx, count, min_steps, [&](size_t begin, size_t end) {
+    const auto body = [&](size_t begin, size_t end) {
         const bool asks = std::this_thread::get_id() == caller;
         const size_t part = (begin * parts + count - 1) / count;
         for (size_t i = begin; i < end; ++i) {
@@ -54,7 +55,10 @@ bool parallel_steps(const Context& ctx, size_t count, size_t min_steps, const St
             if (stop.load(std::memory_order_relaxed)) return;
             step(part, i);
         }
-    });
+    };
+    parallel_ranges(ctx.settings.threads, count, min_steps,
+                    [](void* b, size_t begin, size_t end) { (*static_cast<decltype(body)*>(b))(begin, end); },
+                    const_cast<void*>(static_cast<const void*>(&body)), 1);
     return stop.load();
 }
 
