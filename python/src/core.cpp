@@ -297,12 +297,22 @@ void* slice_take(void* self, size_t count, size_t size, int zeroed)
     Stacked& s = *t->stacked;
     if (t->taken < 2 && size == sizeof(double) && count > 0) {
         const int which = t->taken++;
-        std::lock_guard<std::mutex> g(s.lock);
-        if (s.count == 0 && !s.failed) s.count = count;
-        if (count == s.count && !s.failed && s.calls <= SIZE_MAX / sizeof(double) / count) {
-            if (!s.part[which]) s.part[which] = static_cast<double*>(recycled_take(s.calls * count * sizeof(double), true));
-            if (s.part[which]) return s.part[which] + t->call * count;
-            s.failed = true;  // the calls' own blocks then come from the heap, each on its own
+        double* slice = nullptr;
+        {
+            std::lock_guard<std::mutex> g(s.lock);
+            if (s.count == 0 && !s.failed) s.count = count;
+            if (count == s.count && !s.failed && s.calls <= SIZE_MAX / sizeof(double) / count) {
+                if (!s.part[which])
+                    s.part[which] = static_cast<double*>(recycled_take(s.calls * count * sizeof(double), false));
+                if (s.part[which]) slice = s.part[which] + t->call * count;
+                else s.failed = true;  // the calls' own blocks then come from the heap, each on its own
+            }
+        }
+        // Each call clears its own slice, on its own thread: the block is not cleared at once,
+        // under the lock, while the other calls wait.
+        if (slice) {
+            if (zeroed) std::memset(slice, 0, count * sizeof(double));
+            return slice;
         }
     }
     const Allocator heap = heap_allocator();
