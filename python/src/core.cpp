@@ -219,19 +219,26 @@ py::array interleaved(const tfkit::Matrix& r)
     return std::move(z);
 }
 
+bool failed(const Job& job)
+{
+    return std::any_of(job.said.begin(), job.said.end(), [](const Said& m) { return m.error; });
+}
+
+// [(is_error, id, message), ...] of a finished job.
+py::list messages(const Job& job)
+{
+    py::list said;
+    for (const Said& m : job.said) said.append(py::make_tuple(m.error, m.id, py::bytes(m.msg)));
+    return said;
+}
+
 // (output or None, [(is_error, id, message), ...]) of a finished job; its blocks are the
 // output's or given back.
 py::tuple job_result(Job* job)
 {
-    bool failed = false;
-    py::list messages;
-    for (const Said& s : job->said) {
-        failed = failed || s.error;
-        messages.append(py::make_tuple(s.error, s.id, py::bytes(s.msg)));
-    }
     py::object output = py::none();
-    tfkit::Matrix* kept = held_result(&job->results, !failed);
-    if (!kept) return py::make_tuple(output, messages);
+    tfkit::Matrix* kept = held_result(&job->results, !failed(*job));
+    if (!kept) return py::make_tuple(output, messages(*job));
     tfkit::Matrix& r = *kept;
     try {
         output = r.im ? interleaved(r) : owned(&r.re, r.rows, r.cols);
@@ -240,7 +247,7 @@ py::tuple job_result(Job* job)
         throw;
     }
     give_matrix(job->results.alloc, &r);
-    return py::make_tuple(output, messages);
+    return py::make_tuple(output, messages(*job));
 }
 
 // call(name, args, kernel_dump, threads, block_columns, whole_matrix) ->
@@ -412,8 +419,7 @@ py::tuple call_many(const std::string& name, const py::list& batch, bool kernel_
     bool complex = false;
     for (size_t i = 0; i < jobs.size() && whole; ++i) {
         const tfkit::Matrix* r = static_cast<const tfkit::Matrix*>(jobs[i].results.slot);
-        const bool failed = std::any_of(jobs[i].said.begin(), jobs[i].said.end(), [](const Said& m) { return m.error; });
-        if (!r || failed || r->rows * r->cols != stacked.count) {
+        if (!r || failed(jobs[i]) || r->rows * r->cols != stacked.count) {
             whole = false;
             break;
         }
@@ -426,17 +432,10 @@ py::tuple call_many(const std::string& name, const py::list& batch, bool kernel_
     if (whole) {
         for (Job& job : jobs) {
             held_result(&job.results, false);  // gives back other blocks; the slices stay
-            py::list messages;
-            for (const Said& m : job.said) messages.append(py::make_tuple(m.error, m.id, py::bytes(m.msg)));
-            results.append(py::make_tuple(py::none(), messages));
+            results.append(py::make_tuple(py::none(), messages(job)));
         }
-        tfkit::Matrix all = {rows, cols * jobs.size(), stacked.part[0], stacked.part[1]};
-        py::object out;
-        if (complex) {
-            out = interleaved(all);
-        } else {
-            out = owned(&stacked.part[0], rows, cols * jobs.size());
-        }
+        const tfkit::Matrix all = {rows, cols * jobs.size(), stacked.part[0], stacked.part[1]};
+        const py::array out = complex ? interleaved(all) : owned(&stacked.part[0], rows, cols * jobs.size());
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
         return py::make_tuple(out, results);
     }

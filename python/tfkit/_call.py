@@ -87,27 +87,31 @@ def _shaped(name: str, out: Optional[np.ndarray], matrix: bool) -> np.ndarray:
     return out if matrix else out.reshape(-1, order="F")
 
 
+def _call_one(name: str, converted: list, matrix: bool, kernel_dump: bool, threads: int,
+              block_columns: int, whole_matrix: bool, stacklevel: int) -> np.ndarray:
+    """One module call over converted arguments: its warnings issued, its error raised, its
+    output shaped."""
+    out: Optional[np.ndarray]
+    out, messages = _core.call(name, converted, kernel_dump, threads, block_columns,
+                               whole_matrix)
+    _raise_or_warn(name, [messages], stacklevel=stacklevel + 1)
+    return _shaped(name, out, matrix)
+
+
 def run(name: str, args: Sequence[Any], matrix: bool,
         kernel_dump: Optional[bool] = None) -> np.ndarray:
     """Calls module `name` with one output. `matrix`: the output is 2-D (else a 1-D vector).
     `kernel_dump`: halvor's mfk kernel writes check.txt into the current folder; None takes
     tfkit.config's value."""
     threads, block_columns, whole_matrix, dump = _settings()  # once, before anything else
-    if kernel_dump is None:
-        kernel_dump = dump
-    converted = _prepared(name, args)
-    out: Optional[np.ndarray]
-    out, messages = _core.call(name, converted, kernel_dump, threads, block_columns,
-                               whole_matrix)
-    _raise_or_warn(name, [messages], stacklevel=3)
-    return _shaped(name, out, matrix)
+    return _call_one(name, _prepared(name, args), matrix,
+                     dump if kernel_dump is None else kernel_dump, threads, block_columns,
+                     whole_matrix, stacklevel=3)
 
 
-def default_workers(chosen: Optional[int] = None) -> int:
-    """The cores this process may run on: tfkit.config's thread count where one is set (or
-    `chosen`, that count already read)."""
-    if chosen is None:
-        chosen = _settings()[0]
+def _workers(chosen: int) -> int:
+    """The cores this process may run on: tfkit.config's thread count `chosen` where one is
+    set."""
     if chosen > 0:
         return chosen
     global _cores
@@ -132,13 +136,11 @@ def run_channels(name: str, batch: Sequence[Sequence[Any]], matrix: bool,
     one shape (the library writes them side by side: no copy), else a list of them."""
     threads_set, block_columns, whole_matrix, dump = _settings()
     if workers is None:
-        workers = default_workers(threads_set)
+        workers = _workers(threads_set)
     converted = [_prepared(name, args) for args in batch]
     if len(converted) == 1:  # one call, on all the workers' threads
-        out, messages = _core.call(name, converted[0], dump, min(workers, 64), block_columns,
-                                   whole_matrix)
-        _raise_or_warn(name, [messages], stacklevel=stacklevel + 1)
-        return [_shaped(name, out, matrix)]
+        return [_call_one(name, converted[0], matrix, dump, min(workers, 64), block_columns,
+                          whole_matrix, stacklevel + 1)]
     calls_at_once = max(1, min(workers, len(converted)))
     threads = max(1, workers // calls_at_once)
     stacked, results = _core.call_many(name, converted, dump, min(threads, 64), block_columns,

@@ -41,17 +41,6 @@ def _env_count(name: str) -> int:
     return n if n >= 1 else 0
 
 
-def _default(name: str) -> Any:
-    """A setting's value where config set none: the environment's, else the built-in one."""
-    if name == "threads":
-        return _env_count("TFKIT_THREADS")
-    if name == "block_columns":
-        return _env_count("TFKIT_BLOCK_COLUMNS")
-    if name == "whole_matrix":
-        return os.environ.get("TFKIT_WHOLE_MATRIX") == "1"
-    return False  # kernel_dump: no environment variable in Python
-
-
 def _checked(name: str, value: Any) -> Any:
     """value as the setting keeps it, or TypeError / ValueError naming the setting."""
     if name in ("whole_matrix", "kernel_dump"):
@@ -72,23 +61,22 @@ def _checked(name: str, value: Any) -> Any:
     return n
 
 
-def current() -> Dict[str, Any]:
-    """The settings a call starting now uses, by name."""
-    chosen = _chosen.get()
-    return {name: chosen[name] if name in chosen else _default(name) for name in _NAMES}
-
-
 def for_call() -> Tuple[int, int, bool, bool]:
-    """(threads, block_columns, whole_matrix, kernel_dump) for a call starting now: current()'s
-    values, read with as little work as a small call can afford."""
+    """(threads, block_columns, whole_matrix, kernel_dump) for a call starting now: the values
+    set in this context, else the environment's (the MEX modules' variables), else the
+    built-in ones; read with as little work as a small call can afford."""
     chosen = _chosen.get()
-    env = os.environ
     return (chosen["threads"] if "threads" in chosen else _env_count("TFKIT_THREADS"),
             chosen["block_columns"] if "block_columns" in chosen
             else _env_count("TFKIT_BLOCK_COLUMNS"),
             chosen["whole_matrix"] if "whole_matrix" in chosen
-            else env.get("TFKIT_WHOLE_MATRIX") == "1",
-            chosen.get("kernel_dump", False))
+            else os.environ.get("TFKIT_WHOLE_MATRIX") == "1",
+            chosen.get("kernel_dump", False))  # no environment variable in Python
+
+
+def current() -> Dict[str, Any]:
+    """The settings a call starting now uses, by name."""
+    return dict(zip(_NAMES, for_call()))
 
 
 class Settings(dict):
