@@ -14,19 +14,12 @@ import numpy as np
 from numpy.typing import ArrayLike, NDArray
 
 from . import _checks as check
-from ._axes import fenwid_law, tfaxes
+from ._axes import _pow2_at_least, fenwid_law, tfaxes
 from ._call import run, run_channels
 from ._errors import TfkitWarning
 from ._signature import as_written
 
 Array = NDArray[Any]
-
-
-def _pow2_at_least(n: int) -> int:
-    p = 1
-    while p < n:
-        p *= 2
-    return p
 
 
 def _stacked(outs: Union[np.ndarray, List[np.ndarray]], lead: Tuple[int, ...],
@@ -476,8 +469,9 @@ def rihaczek(x: ArrayLike, fs: float = 1.0, *, hop: int = 1, nfft: Optional[int]
     N = X.shape[1]
     if F is None:
         F = N
-    if _pow2_at_least(F) < N:
-        warnings.warn(f"rihaczek: nfft={F} covers the first {_pow2_at_least(F)} of the {N} "
+    covered = _pow2_at_least(F)  # the samples analysed: the first NFFT
+    if covered < N:
+        warnings.warn(f"rihaczek: nfft={F} covers the first {covered} of the {N} "
                       f"samples; the rest is left out (nfft=None covers them all)",
                       TfkitWarning, stacklevel=2)
     t, f = tfaxes(fs, "modvane", N, T, F)
