@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -43,10 +44,33 @@ struct Pool {
     StepRange run = nullptr;
     void* ctx = nullptr;
     size_t bounds[kMaxThreads * kMaxRangesEach + 1] = {};
-    size_t parts = 0, next = 0, finished = 0;
-    unsigned long loop = 0;  // counts loops, so that a helper takes part in each once at most
+    size_t parts = 0, next = 0;
+    std::atomic<size_t> finished{0};
+    // Counts loops, so that a helper takes part in each once at most; read without the lock by
+    // helpers that watch for the next loop.
+    std::atomic<unsigned long> loop{0};
 };
 Pool pool;
+
+// Waking a sleeping thread takes tens to hundreds of microseconds on a virtual machine, as long
+// as a slice of many loops. So a helper that has served a loop watches for the next one for a
+// while before it sleeps (a module's loops come in runs, a column transform apart), and a caller
+// that has run its ranges watches for the helpers' last ones to end. Both give the processor
+// away between looks, so that a thread that has work on the same processor is not held up.
+const std::chrono::microseconds kHelperWatch(1000);
+const std::chrono::microseconds kCallerWatch(2000);
+
+// Whether ready() turned true within `watch`, looking again and again.
+template <typename Ready>
+bool watch_for(std::chrono::microseconds watch, const Ready& ready)
+{
+    const auto until = std::chrono::steady_clock::now() + watch;
+    for (unsigned k = 0;; ++k) {
+        if (ready()) return true;
+        if (k % 16 == 15 && std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::yield();
+    }
+}
 
 // Takes the next range of the current loop and runs it; false when none is left.
 bool take_range(std::unique_lock<std::mutex>& held)
@@ -59,7 +83,7 @@ bool take_range(std::unique_lock<std::mutex>& held)
     held.unlock();
     run(ctx, begin, end);
     held.lock();
-    if (++pool.finished == pool.parts) pool.idle.notify_all();
+    if (pool.finished.fetch_add(1) + 1 == pool.parts) pool.idle.notify_all();
     return true;
 }
 
@@ -68,6 +92,11 @@ void serve()
     std::unique_lock<std::mutex> held(pool.lock);
     unsigned long served = 0;
     for (;;) {
+        if (pool.loop.load() == served) {
+            held.unlock();
+            watch_for(kHelperWatch, [&] { return pool.loop.load(std::memory_order_relaxed) != served; });
+            held.lock();
+        }
         pool.wake.wait(held, [&] { return pool.stopping || (pool.busy && pool.loop != served && pool.next < pool.parts); });
         if (pool.stopping) return;
         served = pool.loop;
@@ -102,7 +131,8 @@ void renew_pool()
     new (&pool.idle) std::condition_variable();
     pool.busy = false;
     pool.stopping = false;
-    pool.parts = pool.next = pool.finished = 0;
+    pool.parts = pool.next = 0;
+    pool.finished = 0;
 }
 
 const bool fork_safe = [] {
@@ -154,7 +184,8 @@ void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, v
     const size_t threads = parts_of(asked, count, min_steps);
     const size_t parts = threads <= 1 ? 1 : parts_of(asked, count, min_steps, each);
     std::unique_lock<std::mutex> held(pool.lock, std::defer_lock);
-    if (threads <= 1 || !held.try_lock() || pool.busy) {
+    if (threads > 1) held.lock();
+    if (threads <= 1 || pool.busy) {
         // One thread, or the pool serves another call: everything on this thread, in the same
         // ranges (each step is the same arithmetic whoever runs it).
         if (held.owns_lock()) held.unlock();
@@ -166,11 +197,17 @@ void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, v
     pool.run = run;
     pool.ctx = ctx;
     pool.parts = parts;
-    pool.next = pool.finished = 0;
+    pool.next = 0;
+    pool.finished = 0;
     ++pool.loop;
     for (size_t p = 0; p <= parts; ++p) pool.bounds[p] = count * p / parts;
     pool.wake.notify_all();
     while (take_range(held)) {
+    }
+    if (pool.finished.load() != pool.parts) {
+        held.unlock();
+        watch_for(kCallerWatch, [] { return pool.finished.load(std::memory_order_relaxed) == pool.parts; });
+        held.lock();
     }
     pool.idle.wait(held, [] { return pool.finished == pool.parts; });
     pool.busy = false;
