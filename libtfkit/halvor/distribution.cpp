@@ -132,25 +132,33 @@ void store_run(double* d, const double* s, size_t w)
     for (; c < w; ++c) d[c] = s[c];
 }
 
-// dst[c + r*ld] = src[r + c*rows] for a rows-by-cols src. Rows of src go through a small tile
-// a few at a time, so that each column gives a whole cache line and each row of dst is written
-// as one run. Each of the library's threads takes a range of tiles: rows of dst of its own.
-void transpose_into(const Context& ctx, const double* src, size_t rows, size_t cols, double* dst, size_t ld)
+// dst[c + r*ld] = src[r + c*rows] for a rows-by-cols src, and the same from src2 to dst2 when
+// src2 is not null. Rows of src go through a small tile a few at a time, so that each column
+// gives a whole cache line and each row of dst is written as one run. The library's threads
+// take ranges of tiles (of both parts at once): rows of dst of their own.
+void transpose_into(const Context& ctx, const double* src, const double* src2, size_t rows, size_t cols, double* dst,
+                    double* dst2, size_t ld)
 {
     const size_t kRows = 8, kCols = 128;
     const size_t tiles = (rows + kRows - 1) / kRows;
     const size_t tiles_each = (size_t(1) << 14) / (kRows * (cols ? cols : 1)) + 1;
-    parallel_for(ctx, tiles, tiles_each, [&](size_t first, size_t end) {
+    parallel_for(ctx, src2 ? 2 * tiles : tiles, tiles_each, [&](size_t first, size_t end) {
         double tile[kRows * kCols];
-        for (size_t c0 = 0; c0 < cols; c0 += kCols) {
-            const size_t w = cols - c0 < kCols ? cols - c0 : kCols;
-            for (size_t r0 = first * kRows; r0 < rows && r0 < end * kRows; r0 += kRows) {
-                const size_t h = rows - r0 < kRows ? rows - r0 : kRows;
-                for (size_t c = 0; c < w; ++c) {
-                    const double* s = src + r0 + (c0 + c) * rows;
-                    for (size_t k = 0; k < h; ++k) tile[k * kCols + c] = s[k];
+        for (size_t part = first / tiles; part * tiles < end; ++part) {
+            const double* from = part ? src2 : src;
+            double* to = part ? dst2 : dst;
+            const size_t lo = first > part * tiles ? first - part * tiles : 0;
+            const size_t hi = end - part * tiles < tiles ? end - part * tiles : tiles;
+            for (size_t c0 = 0; c0 < cols; c0 += kCols) {
+                const size_t w = cols - c0 < kCols ? cols - c0 : kCols;
+                for (size_t r0 = lo * kRows; r0 < rows && r0 < hi * kRows; r0 += kRows) {
+                    const size_t h = rows - r0 < kRows ? rows - r0 : kRows;
+                    for (size_t c = 0; c < w; ++c) {
+                        const double* s = from + r0 + (c0 + c) * rows;
+                        for (size_t k = 0; k < h; ++k) tile[k * kCols + c] = s[k];
+                    }
+                    for (size_t k = 0; k < h; ++k) store_run(to + c0 + (r0 + k) * ld, tile + k * kCols, w);
                 }
-                for (size_t k = 0; k < h; ++k) store_run(dst + c0 + (r0 + k) * ld, tile + k * kCols, w);
             }
         }
 #if defined(__SSE2__)
@@ -191,11 +199,8 @@ int lag_time_block(const Context& ctx, const double* zr, const double* zi, int N
     const bool back = transform(ctx, "ifft", &ambiguity, &smoothed);
     release(ctx, &ambiguity);
     if (!back) return 1;
-    transpose_into(ctx, smoothed.re, n, cols, hr + first, p);
-    if (smoothed.im)
-        transpose_into(ctx, smoothed.im, n, cols, hi + first, p);
-    else
-        std::memset(real_lags + first, 1, cols);
+    transpose_into(ctx, smoothed.re, smoothed.im, n, cols, hr + first, hi + first, p);
+    if (!smoothed.im) std::memset(real_lags + first, 1, cols);
     release(ctx, &smoothed);
     return 0;
 }
@@ -258,14 +263,18 @@ int frequency_stage(const Context& ctx, double* hr, const double* hi, const unsi
             status = 1;
             break;
         }
-        std::memcpy(in->re, hr + first * p, cols * p * sizeof(double));
-        imaginary_columns(in->im, hi + first * p, p, cols, real_lags);
+        parallel_for(ctx, cols, columns_each(P), [&](size_t begin, size_t end) {
+            std::memcpy(in->re + begin * p, hr + (first + begin) * p, (end - begin) * p * sizeof(double));
+            imaginary_columns(in->im + begin * p, hi + (first + begin) * p, p, end - begin, real_lags);
+        });
         TransformMatrix tfd;
         if (!transform(ctx, "fft", in, &tfd)) {
             status = 1;
             break;
         }
-        std::memcpy(hr + first * p, tfd.re, cols * p * sizeof(double));
+        parallel_for(ctx, cols, columns_each(P), [&](size_t begin, size_t end) {
+            std::memcpy(hr + (first + begin) * p, tfd.re + begin * p, (end - begin) * p * sizeof(double));
+        });
         release(ctx, &tfd);
     }
     client_blocks_close(&blocks);

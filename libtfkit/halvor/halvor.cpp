@@ -133,7 +133,7 @@ Outcome build_kernel(Kernel type, const Call& c, KernelTable* table)
                 plain_error(ctx, kScalar, kScalar);
                 return kUnassigned;
             }
-        csk_kernel(table, param_double(prhs[2]), param_double(prhs[3]));
+        csk_kernel(ctx, table, param_double(prhs[2]), param_double(prhs[3]));
         return kBuilt;
     case kCkd:
         if (nrhs < 5) {
@@ -146,7 +146,7 @@ Outcome build_kernel(Kernel type, const Call& c, KernelTable* table)
                 client_error(ctx, kScalar);
                 return kUnassigned;
             }
-        ckd_kernel(table, param_double(prhs[2]), param_double(prhs[3]), param_double(prhs[4]));
+        ckd_kernel(ctx, table, param_double(prhs[2]), param_double(prhs[3]), param_double(prhs[4]));
         return kBuilt;
     case kMfk:
         break;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kernel_dump.h"
+#include "parallel.h"
 
 namespace {
 
@@ -41,37 +42,58 @@ inline void place(KernelTable* t, int m, int i, double w)
     }
 }
 
+// Every (m, i) of the quadrant for which value(i, &w) of lag(m) says so gets w, placed. A lag m
+// writes only rows m and P-1-m, so the lags go to the library's threads a range each, and the
+// table is the same whatever the split.
+template <typename Lag>
+void fill_quadrant(const Context& ctx, KernelTable* t, const Lag& lag)
+{
+    const int N = t->N;
+    const size_t lags_each = (size_t(1) << 13) / (static_cast<size_t>(N) / 2 + 1) + 1;
+    parallel_for(ctx, static_cast<size_t>(t->P / 2), lags_each, [&](size_t begin, size_t end) {
+        for (int m = static_cast<int>(begin); m < static_cast<int>(end); ++m) {
+            const auto value = lag(m);
+            for (int i = 0; i < N / 2; ++i) {
+                double w;
+                if (value(i, &w)) place(t, m, i, w);
+            }
+        }
+    });
+}
+
 }  // namespace
 
-void csk_kernel(KernelTable* table, double c, double D)
+void csk_kernel(const Context& ctx, KernelTable* table, double c, double D)
 {
     const int P = table->P, N = table->N;
     // Only D^2 enters, so a negative D gives the kernel of |D|.
     const double d = square(D);
     const double gain = std::exp(2 * c);
-    for (int m = 0; m < P / 2; ++m) {
+    fill_quadrant(ctx, table, [&](int m) {
         const double u2 = square(static_cast<double>(m) / P);
-        for (int i = 0; i < N / 2; ++i) {
+        return [&, u2](int i, double* w) {
             const double v2 = square(static_cast<double>(i) / N);
-            if (d > u2 && d > v2)
-                place(table, m, i, gain * std::exp(c * d * (1 / (u2 - d) + 1 / (v2 - d))));
-        }
-    }
+            if (!(d > u2 && d > v2)) return false;
+            *w = gain * std::exp(c * d * (1 / (u2 - d) + 1 / (v2 - d)));
+            return true;
+        };
+    });
 }
 
-void ckd_kernel(KernelTable* table, double c, double D, double E)
+void ckd_kernel(const Context& ctx, KernelTable* table, double c, double D, double E)
 {
     const int P = table->P, N = table->N;
     const double d = square(D), e = square(E);
     const double gain = std::exp(2 * c);
-    for (int m = 0; m < P / 2; ++m) {
+    fill_quadrant(ctx, table, [&](int m) {
         const double u2 = square(static_cast<double>(m) / P);
-        for (int i = 0; i < N / 2; ++i) {
+        return [&, u2](int i, double* w) {
             const double v2 = square(static_cast<double>(i) / N);
-            if (u2 / d + v2 / e < 1)
-                place(table, m, i, gain * std::exp(c * d / (u2 - d) + c * e / (v2 - e)));
-        }
-    }
+            if (!(u2 / d + v2 / e < 1)) return false;
+            *w = gain * std::exp(c * d / (u2 - d) + c * e / (v2 - e));
+            return true;
+        };
+    });
 }
 
 void mfk_kernel(const Context& ctx, KernelTable* table, double c, const double* theta, const double* D, const double* E,
@@ -87,16 +109,17 @@ void mfk_kernel(const Context& ctx, KernelTable* table, double c, const double* 
         const double phi = theta[t] * 3.14159 / 180;
         const double cphi = std::cos(phi), sphi = std::sin(phi);
         const double d = square(D[t]), e = square(E[t]);
-        for (int m = 0; m < P / 2; ++m) {
+        fill_quadrant(ctx, table, [&](int m) {
             const double u = static_cast<double>(m) / P;
-            for (int i = 0; i < N / 2; ++i) {
+            return [&, u](int i, double* w) {
                 const double v = static_cast<double>(i) / N;
                 const double A2 = square(u * cphi - v * sphi);
                 const double B2 = square(v * cphi + u * sphi);
-                if (B2 / d + A2 / e < 1)
-                    place(table, m, i, gain * std::exp(c * d / (B2 - d) + c * e / (A2 - e)));
-            }
-        }
+                if (!(B2 / d + A2 / e < 1)) return false;
+                *w = gain * std::exp(c * d / (B2 - d) + c * e / (A2 - e));
+                return true;
+            };
+        });
     }
     if (!dump.file) return;
     for (int m = 0; m < P / 2; ++m) {

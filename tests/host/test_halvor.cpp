@@ -114,9 +114,9 @@ std::vector<KernelCase> kernel_cases()
 {
     return {
         // Its support reaches every lag bin.
-        {"csk", {scalar(1.0), scalar(0.5)}, [](Table& t) { csk_kernel(t.k(), 1.0, 0.5); }},
+        {"csk", {scalar(1.0), scalar(0.5)}, [](Table& t) { csk_kernel(settings_context(), t.k(), 1.0, 0.5); }},
         {"ckd", {scalar(0.5), scalar(0.35), scalar(0.2)},
-         [](Table& t) { ckd_kernel(t.k(), 0.5, 0.35, 0.2); }},
+         [](Table& t) { ckd_kernel(settings_context(), t.k(), 0.5, 0.35, 0.2); }},
         {"mfk", {scalar(2.0), row({0, 60}), row({0.3, 0.1}), row({0.2, 0.25})},
          [](Table& t) {
              const double th[] = {0, 60}, D[] = {0.3, 0.1}, E[] = {0.2, 0.25};
@@ -182,7 +182,7 @@ TEST(HalvorKernels, CskWorkedNumbers)
 {
     // P = 4, N = 3: H = 2, W = 1, so only column 0 is computed; rows 1 and 2 mirror each other.
     Table t(4, 3);
-    csk_kernel(t.k(), 1.0, 0.5);
+    csk_kernel(settings_context(), t.k(), 1.0, 0.5);
     const double origin = std::exp(2.0) * std::exp(1.0 * 0.25 * (1 / (0.0 - 0.25) + 1 / (0.0 - 0.25)));
     EXPECT_NEAR(origin, 1.0, 1e-15);
     EXPECT_TRUE(same_bits(t.at(0, 0), origin));
@@ -195,14 +195,14 @@ TEST(HalvorKernels, CskWorkedNumbers)
     }
     // Only D^2 enters: a negative width gives the table of |D|.
     Table neg(4, 3);
-    csk_kernel(neg.k(), 1.0, -0.5);
+    csk_kernel(settings_context(), neg.k(), 1.0, -0.5);
     EXPECT_TRUE(same_bits_all(neg.values(), t.values()));
 }
 
 TEST(HalvorKernels, CkdWorkedNumbersAndUnwrittenColumn)
 {
     Table t(4, 4);
-    ckd_kernel(t.k(), 1.0, 0.5, 0.4);
+    ckd_kernel(settings_context(), t.k(), 1.0, 0.5, 0.4);
     // u = v = 0.25: 0.25^2/0.25 + 0.25^2/0.16 = 0.640625 < 1.
     EXPECT_NEAR(t.at(1, 1), 0.377434, 5e-7);
     for (int j : {1, 2})
@@ -219,11 +219,11 @@ TEST(HalvorKernels, RowsOutsideTheSupportStayOnTheZeroRow)
     // D = 0.1 reaches lags m < 6.4 of P = 64: rows 0 .. 6 and their mirrors 57 .. 63. The other
     // rows never get a place in the block, and read as zeros.
     Table ckd(64, 64), csk(64, 64);
-    ckd_kernel(ckd.k(), 1.0, 0.1, 0.05);
+    ckd_kernel(settings_context(), ckd.k(), 1.0, 0.1, 0.05);
     EXPECT_EQ(ckd.rows_in_use(), 14);
     for (int j = 7; j < 57; ++j) EXPECT_EQ(ckd.rows[j], ckd.zero.data()) << j;
     // A support as wide as the table uses every row.
-    csk_kernel(csk.k(), 1.0, 0.5);
+    csk_kernel(settings_context(), csk.k(), 1.0, 0.5);
     EXPECT_EQ(csk.rows_in_use(), 64);
 }
 
@@ -232,7 +232,7 @@ TEST(HalvorKernels, MfkAtZeroDegreesIsCkdWithWidthsExchanged)
     const double th[] = {0}, D[] = {0.3}, E[] = {0.15};
     Table mfk(16, 12), ckd(16, 12);
     mfk_kernel(settings_context(), mfk.k(), 0.7, th, D, E, 1);
-    ckd_kernel(ckd.k(), 0.7, 0.15, 0.3);
+    ckd_kernel(settings_context(), ckd.k(), 0.7, 0.15, 0.3);
     EXPECT_TRUE(same_bits_all(mfk.values(), ckd.values()));
     int filled = 0;
     for (double v : ckd.values()) filled += v != 0.0;
@@ -245,7 +245,7 @@ TEST(HalvorKernels, MfkAtNinetyDegreesIsCloseToCkd)
     const double th[] = {90}, D[] = {0.3}, E[] = {0.2};
     Table mfk(16, 16), ckd(16, 16);
     mfk_kernel(settings_context(), mfk.k(), 1.0, th, D, E, 1);
-    ckd_kernel(ckd.k(), 1.0, 0.3, 0.2);
+    ckd_kernel(settings_context(), ckd.k(), 1.0, 0.3, 0.2);
     double worst = 0;
     int nonzero = 0;
     for (size_t i = 0; i < ckd.values().size(); ++i) {
@@ -283,8 +283,8 @@ TEST(HalvorKernels, PairsOnTheSupportBoundaryGetNothing)
 {
     // P = N = 4: u and v take 0 and 0.25, and a width of 0.25 puts those pairs on the boundary.
     Table csk(4, 4), ckd(4, 4), mfk(4, 4);
-    csk_kernel(csk.k(), 1.0, 0.25);
-    ckd_kernel(ckd.k(), 1.0, 0.25, 0.25);
+    csk_kernel(settings_context(), csk.k(), 1.0, 0.25);
+    ckd_kernel(settings_context(), ckd.k(), 1.0, 0.25, 0.25);
     const double th[] = {0}, D[] = {0.25}, E[] = {0.25};
     mfk_kernel(settings_context(), mfk.k(), 1.0, th, D, E, 1);
     for (const Table* t : {&csk, &ckd, &mfk}) {
@@ -309,8 +309,8 @@ TEST(HalvorKernels, SmallTablesAndZeroWidths)
     const Case cases[] = {{1, 1, 0.3, 0}, {2, 2, 0.3, 2}, {2, 1, 0.3, 0}, {8, 8, 0.0, 0}};
     for (const Case& c : cases) {
         Table csk(c.P, c.N), ckd(c.P, c.N), mfk(c.P, c.N);
-        csk_kernel(csk.k(), 1.0, c.width);
-        ckd_kernel(ckd.k(), 1.0, c.width, c.width);
+        csk_kernel(settings_context(), csk.k(), 1.0, c.width);
+        ckd_kernel(settings_context(), ckd.k(), 1.0, c.width, c.width);
         const double th[] = {30}, D[] = {c.width}, E[] = {c.width};
         mfk_kernel(settings_context(), mfk.k(), 1.0, th, D, E, 1);
         for (const Table* t : {&csk, &ckd, &mfk}) {
@@ -522,7 +522,7 @@ TEST(HalvorDistribution, TwoSamplesByHand)
     const double a = 1.0, b = 2.0;
     Result r = call("halvor", 1, {row({a, b}), str("ckd"), scalar(1.0), scalar(0.3), scalar(0.3)});
     Table t(2, 2);
-    ckd_kernel(t.k(), 1.0, 0.3, 0.3);
+    ckd_kernel(settings_context(), t.k(), 1.0, 0.3, 0.3);
     const double want = t.at(0, 0) * (a * a + b * b / 4 + a * a / 4) / 2;
     ASSERT_EQ(r.out().numel(), 4u);
     for (double v : r.out().re) EXPECT_NEAR(v, want, 1e-14);

@@ -44,6 +44,9 @@ TEST(Threads, OneThreadAndThreeGiveTheSameBits)
         {"modvane", {scalar(1), scalar(1024), scalar(0)}, 1000},
         {"modvane", {scalar(1), scalar(1024), scalar(1), scalar(31), str("hann")}, 1000},
         {"halvor", {str("ckd"), scalar(1), scalar(0.1), scalar(0.05)}, 1301},
+        {"halvor", {str("csk"), scalar(1), scalar(0.08)}, 1301},
+        // Two terms whose supports overlap: the later one wins there on any split of the lags.
+        {"halvor", {str("mfk"), scalar(1), row({0, 30}), row({0.2, 0.12}), row({0.05, 0.1})}, 1301},
     };
     for (const ThreadCase& c : cases)
         for (bool complex : {false, true}) {
@@ -51,8 +54,8 @@ TEST(Threads, OneThreadAndThreeGiveTheSameBits)
             std::vector<Array> args = {chirp(c.n, complex)};
             args.insert(args.end(), c.rest.begin(), c.rest.end());
             Options one, three;
-            one.env = {{"TFKIT_THREADS", "1"}};
-            three.env = {{"TFKIT_THREADS", "3"}};
+            one.env = {{"TFKIT_THREADS", "1"}, {"TFKIT_KERNEL_DUMP", "0"}};
+            three.env = {{"TFKIT_THREADS", "3"}, {"TFKIT_KERNEL_DUMP", "0"}};
             const Result a = call(c.module, 1, args, one), b = call(c.module, 1, args, three);
             ASSERT_TRUE(a.assigned[0] && b.assigned[0]);
             EXPECT_EQ(a.printed, b.printed);
