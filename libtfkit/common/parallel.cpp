@@ -172,9 +172,16 @@ static size_t parts_of(int asked, size_t count, size_t min_steps, unsigned each 
     return parts < 1 ? 1 : parts;
 }
 
+size_t parallel_threads(const Context& ctx)
+{
+    return thread_count(ctx.settings.threads);
+}
+
+// As parallel_ranges cuts them with up to kMaxRangesEach a thread.
 size_t parallel_parts(const Context& ctx, size_t count, size_t min_steps)
 {
-    return parts_of(ctx.settings.threads, count, min_steps);
+    const int asked = ctx.settings.threads;
+    return parts_of(asked, count, min_steps) <= 1 ? 1 : parts_of(asked, count, min_steps, kMaxRangesEach);
 }
 
 void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, void* ctx, unsigned each)

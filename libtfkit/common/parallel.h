@@ -33,14 +33,17 @@ void parallel_for(const Context& ctx, size_t count, size_t min_steps, const Body
                     const_cast<Body*>(&body), 4);
 }
 
-// How many ranges parallel_steps cuts count steps into (at least 1), one a thread: a caller
-// that needs working memory for each range takes it for this many before the loop.
+// The threads a loop of the context may use (1: the caller's alone).
+size_t parallel_threads(const Context& ctx);
+
+// How many ranges parallel_steps cuts count steps into (at least 1): a caller that needs
+// working memory for each range takes it for this many before the loop.
 size_t parallel_parts(const Context& ctx, size_t count, size_t min_steps);
 
 // Steps 0 .. count-1 one by one (step(part, i), part the index of the range, below
-// parallel_parts), in one range a thread, stopping early when the caller's interrupt check says
-// so: the calling thread asks between the steps it runs, the other threads see its answer.
-// Returns true when stopped (steps may be left undone).
+// parallel_parts), in up to four ranges a thread, taken in turn as parallel_for's, stopping
+// early when the caller's interrupt check says so: the calling thread asks between the steps it
+// runs, the other threads see its answer. Returns true when stopped (steps may be left undone).
 template <typename Step>
 bool parallel_steps(const Context& ctx, size_t count, size_t min_steps, const Step& step)
 {
@@ -58,7 +61,7 @@ bool parallel_steps(const Context& ctx, size_t count, size_t min_steps, const St
     };
     parallel_ranges(ctx.settings.threads, count, min_steps,
                     [](void* b, size_t begin, size_t end) { (*static_cast<decltype(body)*>(b))(begin, end); },
-                    const_cast<void*>(static_cast<const void*>(&body)), 1);
+                    const_cast<void*>(static_cast<const void*>(&body)), 4);
     return stop.load();
 }
 

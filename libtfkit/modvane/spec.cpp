@@ -5,6 +5,7 @@
 #include "spec.h"
 
 #include "messages.h"
+#include "parallel.h"
 #include "windows.h"
 
 static const char* const kName = "spec";
@@ -82,12 +83,18 @@ int spec_block(SpecBlocks* b, int first, ShortTimeSpectrum* s)
     double* g_re = in->re;
     double* g_im = in->im;
     const size_t n = static_cast<size_t>(b->NFFT);
-    for (int i = 0; i < s->columns; ++i) {
-        double* col_re = g_re + static_cast<size_t>(i) * n;
-        double* col_im = g_im + static_cast<size_t>(i) * n;
-        if (reused) place_lags(*b, b->held + i, true, col_re, col_im);
-        place_lags(*b, first + i, false, col_re, col_im);
-    }
+    // Each column is its own: the columns go to the library's threads, a range each of at least
+    // a few thousand lags.
+    const size_t lags = static_cast<size_t>(b->last_lag - b->first_lag + 1);
+    const int held = b->held;
+    parallel_for(*b->ctx, static_cast<size_t>(s->columns), (size_t(1) << 13) / lags + 1, [&](size_t begin, size_t end) {
+        for (int i = static_cast<int>(begin); i < static_cast<int>(end); ++i) {
+            double* col_re = g_re + static_cast<size_t>(i) * n;
+            double* col_im = g_im + static_cast<size_t>(i) * n;
+            if (reused) place_lags(*b, held + i, true, col_re, col_im);
+            place_lags(*b, first + i, false, col_re, col_im);
+        }
+    });
     b->held = first;
 
     const ColumnTransforms& t = b->ctx->transforms;

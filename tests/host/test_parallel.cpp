@@ -14,13 +14,13 @@
 
 TEST(Parallel, EveryStepOnceInRangesOfAtLeastTheMinimum)
 {
-    // parallel_for cuts up to four ranges a thread, which the threads take in turn; parallel_steps
-    // one a thread, numbered as parallel_parts counts them (its callers' working memory).
+    // Both cut up to four ranges a thread, which the threads take in turn; parallel_steps numbers
+    // them as parallel_parts counts them (its callers' working memory).
     const struct {
         size_t count, min_steps;
         const char* threads;
         size_t threads_used;  // at most
-        size_t ranges;        // parallel_for's
+        size_t ranges;
     } cases[] = {
         {0, 1, "4", 0, 0},    {1, 1, "4", 1, 1},   {10, 3, "4", 3, 3}, {10, 3, "2", 2, 3}, {10, 11, "4", 1, 1},
         {1000, 1, "3", 3, 12}, {1000, 0, "1", 1, 1}, {7, 1, "99", 4, 7}, {5, 2, "4", 2, 2},
@@ -57,7 +57,7 @@ TEST(Parallel, EveryStepOnceInRangesOfAtLeastTheMinimum)
                 for (size_t i = 0; i < c.count; ++i)
                     if (i == 0 || part_of[i] != part_of[i - 1]) ranges.emplace_back(i, i);
                 EXPECT_EQ(parts.size(), parallel_parts(ctx, c.count, c.min_steps) * (c.count > 0));
-                EXPECT_EQ(ranges.size(), c.threads_used);
+                EXPECT_EQ(ranges.size(), c.ranges);
                 for (size_t p : parts) EXPECT_LT(p, parallel_parts(ctx, c.count, c.min_steps));
             } else {
                 parallel_for(ctx, c.count, c.min_steps, note);
