@@ -2,7 +2,10 @@
 (through octave-cli and TFKIT_THREADS) in Octave: the minimum of several interleaved runs, and
 their ratio. Figures only: nothing is asserted.
 
-    .venv/bin/python bench/bench_threads.py [--runs 7] [--octave DIR]
+    .venv/bin/python bench/bench_threads.py [--runs 7] [--octave DIR] [--busy]
+
+--busy keeps the other processor busy (one `yes > /dev/null`, ended by its process id at the
+end), to show that the default threads cost nothing when there is no core to spare.
 """
 import argparse
 import os
@@ -65,9 +68,16 @@ def main():
     p.add_argument("--runs", type=int, default=7)
     p.add_argument("--octave", default=os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                                    "toolbox"))
+    p.add_argument("--busy", action="store_true", help="run one `yes > /dev/null` beside the benchmark")
     a = p.parse_args()
-    py = python_times(a.runs)
-    octv = octave_times(a.runs, a.octave)
+    busy = subprocess.Popen(["yes"], stdout=subprocess.DEVNULL) if a.busy else None
+    try:
+        py = python_times(a.runs)
+        octv = octave_times(a.runs, a.octave)
+    finally:
+        if busy:
+            busy.kill()
+            busy.wait()
     print(f"{'call':34} {'py 1 thread':>12} {'py default':>11} {'ratio':>6}   {'oct 1':>9} {'oct default':>11} {'ratio':>6}")
     for i, (label, one, default) in enumerate(py):
         o = f"{octv[i][0] * 1e3:8.2f}ms {octv[i][1] * 1e3:10.2f}ms {octv[i][0] / octv[i][1]:6.2f}" if octv else ""
