@@ -72,6 +72,7 @@ void run_once(const Case& c, const tfkit::Signal& x, int threads, Best* best)
     timed.inner = ctx.transforms;
     ctx.transforms = tfkit::ColumnTransforms{&timed, timed_reserve, timed_create, timed_apply, timed_destroy};
     ctx.settings.threads = threads;
+    timed.inner.self = &ctx;  // heap_context's transforms split their columns over ctx's threads
     tfkit::Matrix out{};
     const double t0 = now();
     if (c.call(ctx, x, &out) != tfkit::kDone) {

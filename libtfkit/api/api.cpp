@@ -73,6 +73,7 @@ Status run(const Context& caller, const char* module, ModuleCall call, const Arg
     ctx.module = module;
     ctx.alloc = arena_allocator(&arena);
     ctx.reporter = Reporter{&counted, count};
+    fftw_transforms_follow(&ctx);
     // Results come from the caller's allocator itself, so that they outlive the arena.
     HeldOutputs results;
     results.alloc = caller.alloc;

@@ -1,5 +1,6 @@
 #include "fftw_transforms.h"
 
+#include "parallel.h"
 #include "recycled.h"
 
 #include <fftw3.h>
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -34,37 +36,60 @@ const bool fork_safe = [] {
 // and the same alignment of its arrays, so a kept one computes what a new one would, bit for
 // bit; it runs on new arrays of that alignment and of the same distance from the real to the
 // imaginary parts (FFTW's conditions for new arrays).
+// A kept plan in use by a transform (users > 0) is not the one that makes room; when every one
+// is in use, a new plan is made for its transform alone and destroyed after it.
 struct KeptPlan {
     int len, howmany, align_re, align_im;
     std::ptrdiff_t apart;
     fftw_plan plan;
+    int users;
 };
 const int kKeptPlans = 16;
 KeptPlan kept_plans[kKeptPlans];
 int kept_count = 0, kept_next = 0;
 
-// A plan for `howmany` in-place transforms of `len` points over split arrays like re and im;
-// null when FFTW cannot make one. Called with the planner lock held.
+// A plan for `howmany` in-place transforms of `len` points over split arrays like re and im, in
+// use until given back by done_with; null when FFTW cannot make one. Called with the planner
+// lock held.
 fftw_plan plan_for(int len, int howmany, double* re, double* im)
 {
     const int align_re = fftw_alignment_of(re), align_im = fftw_alignment_of(im);
     const std::ptrdiff_t apart = im - re;
     for (int i = 0; i < kept_count; ++i) {
-        const KeptPlan& k = kept_plans[i];
+        KeptPlan& k = kept_plans[i];
         if (k.len == len && k.howmany == howmany && k.align_re == align_re && k.align_im == align_im &&
-            k.apart == apart)
+            k.apart == apart) {
+            ++k.users;
             return k.plan;
+        }
     }
     fftw_iodim dim = {len, 1, 1};
     fftw_iodim many = {howmany, len, len};
     const fftw_plan plan = fftw_plan_guru_split_dft(1, &dim, 1, &many, re, im, re, im, FFTW_ESTIMATE);
     if (!plan) return nullptr;
-    // The oldest kept plan makes room.
-    if (kept_count == kKeptPlans) fftw_destroy_plan(kept_plans[kept_next].plan);
+    // The oldest kept plan not in use makes room.
+    int slot = kept_count < kKeptPlans ? kept_count : -1;
+    for (int k = 0; slot < 0 && k < kKeptPlans; ++k) {
+        const int i = (kept_next + k) % kKeptPlans;
+        if (kept_plans[i].users == 0) slot = i;
+    }
+    if (slot < 0) return plan;  // kept nowhere: done_with destroys it
+    if (slot < kept_count) fftw_destroy_plan(kept_plans[slot].plan);
     else ++kept_count;
-    kept_plans[kept_next] = KeptPlan{len, howmany, align_re, align_im, apart, plan};
-    kept_next = (kept_next + 1) % kKeptPlans;
+    kept_plans[slot] = KeptPlan{len, howmany, align_re, align_im, apart, plan, 1};
+    kept_next = (slot + 1) % kKeptPlans;
     return plan;
+}
+
+// Gives back a plan from plan_for. Called with the planner lock held.
+void done_with(fftw_plan plan)
+{
+    for (int i = 0; i < kept_count; ++i)
+        if (kept_plans[i].plan == plan) {
+            --kept_plans[i].users;
+            return;
+        }
+    fftw_destroy_plan(plan);
 }
 
 int reserve(void*, size_t)
@@ -72,14 +97,20 @@ int reserve(void*, size_t)
     return 0;
 }
 
-int create(void*, size_t rows, size_t cols, TransformMatrix* m)
+// A rows-by-cols matrix, zero-filled or not.
+int make(size_t rows, size_t cols, bool zeroed, TransformMatrix* m)
 {
     const size_t n = rows * cols;
     if (cols != 0 && rows > SIZE_MAX / 16 / cols) return 1;
-    double* block = static_cast<double*>(recycled_take(2 * n * sizeof(double), true));
+    double* block = static_cast<double*>(recycled_take(2 * n * sizeof(double), zeroed));
     if (!block) return 1;
     *m = TransformMatrix{block, rows, cols, block, block + n};
     return 0;
+}
+
+int create(void*, size_t rows, size_t cols, TransformMatrix* m)
+{
+    return make(rows, cols, true, m);
 }
 
 void destroy(void*, TransformMatrix* m)
@@ -88,39 +119,79 @@ void destroy(void*, TransformMatrix* m)
     m->handle = nullptr;
 }
 
+// Columns go to FFTW in chunks of a number fixed by the length alone (a multiple of 8, so that
+// every chunk starts at the alignment of the first), each chunk by one plan for that many, and
+// the chunks go to the call's threads: a column is computed by the same plan whatever the
+// threads, so the bits do not depend on them.
+size_t chunk_columns(size_t len)
+{
+    const size_t k = ((size_t(1) << 15) / len) & ~size_t(7);
+    return k < 8 ? 8 : k;
+}
+
 int apply(void* self, const char* name, const TransformMatrix* in, TransformMatrix* out)
 {
     const bool inverse = std::strcmp(name, "ifft") == 0;
     if (!inverse && std::strcmp(name, "fft") != 0) return 1;
-    if (create(self, in->rows, in->cols, out) != 0) return 1;
+    // Every value of the result is written below (by the threads).
+    if (make(in->rows, in->cols, false, out) != 0) return 1;
     const size_t total = in->rows * in->cols;
     if (total == 0) return 0;
-    std::memcpy(out->re, in->re, total * sizeof(double));
-    if (in->im) std::memcpy(out->im, in->im, total * sizeof(double));
-    const size_t len = in->rows != 1 ? in->rows : in->cols;
+    const size_t len = in->rows != 1 ? in->rows : in->cols, cols = total / len;
+    const size_t each = chunk_columns(len), chunks = (cols + each - 1) / each, rest = cols - (chunks - 1) * each;
     // The backward transform of split arrays is the forward one with the parts exchanged.
     double* re = inverse ? out->im : out->re;
     double* im = inverse ? out->re : out->im;
-    fftw_plan plan;
+    // The last chunk has a plan of its own when it is shorter.
+    const bool short_last = rest != each;
+    fftw_plan whole, last;
     {
         std::lock_guard<std::mutex> hold(planner);
-        plan = plan_for(static_cast<int>(len), static_cast<int>(total / len), re, im);
+        whole = plan_for(static_cast<int>(len), static_cast<int>(each < cols ? each : cols), re, im);
+        last = !short_last ? whole : whole ? plan_for(static_cast<int>(len), static_cast<int>(rest), re, im) : nullptr;
+        if (!whole || !last) {
+            if (whole) done_with(whole);
+            if (short_last && last) done_with(last);
+        }
     }
-    if (!plan) {
+    if (!whole || !last) {
         destroy(self, out);
         return 1;
     }
-    fftw_execute_split_dft(plan, re, im, re, im);
-    if (inverse) {
-        const double scale = 1.0 / static_cast<double>(len);
-        for (size_t i = 0; i < total; ++i) {
-            out->re[i] *= scale;
-            out->im[i] *= scale;
+    const Context* ctx = static_cast<const Context*>(self);
+    const Context one_thread = [] {
+        Context c{};
+        c.settings.threads = 1;
+        return c;
+    }();
+    const double scale = 1.0 / static_cast<double>(len);
+    std::atomic<bool> nonzero{false};
+    parallel_for(ctx ? *ctx : one_thread, chunks, 1, [&](size_t begin, size_t end) {
+        const size_t from = begin * each * len, to = end == chunks ? total : end * each * len, n = to - from;
+        std::memcpy(out->re + from, in->re + from, n * sizeof(double));
+        if (in->im)
+            std::memcpy(out->im + from, in->im + from, n * sizeof(double));
+        else
+            std::memset(out->im + from, 0, n * sizeof(double));
+        for (size_t c = begin; c < end; ++c)
+            fftw_execute_split_dft(c == chunks - 1 ? last : whole, re + c * each * len, im + c * each * len,
+                                   re + c * each * len, im + c * each * len);
+        if (inverse) {
+            for (size_t i = from; i < to; ++i) {
+                out->re[i] *= scale;
+                out->im[i] *= scale;
+            }
         }
+        size_t i = from;
+        while (i < to && out->im[i] == 0.0) ++i;
+        if (i < to) nonzero.store(true, std::memory_order_relaxed);
+    });
+    {
+        std::lock_guard<std::mutex> hold(planner);
+        done_with(whole);
+        if (short_last) done_with(last);
     }
-    bool zero = true;
-    for (size_t i = 0; i < total && zero; ++i) zero = out->im[i] == 0.0;
-    if (zero) out->im = nullptr;
+    if (!nonzero.load()) out->im = nullptr;
     return 0;
 }
 
@@ -129,12 +200,25 @@ int apply(void* self, const char* name, const TransformMatrix* in, TransformMatr
 void fftw_transforms_release()
 {
     std::lock_guard<std::mutex> hold(planner);
-    for (int i = 0; i < kept_count; ++i) fftw_destroy_plan(kept_plans[i].plan);
-    kept_count = kept_next = 0;
+    // Plans in use stay (a transform on another thread runs them); the rest are destroyed.
+    int kept = 0;
+    for (int i = 0; i < kept_count; ++i) {
+        if (kept_plans[i].users > 0)
+            kept_plans[kept++] = kept_plans[i];
+        else
+            fftw_destroy_plan(kept_plans[i].plan);
+    }
+    kept_count = kept;
+    kept_next = kept % kKeptPlans;
 }
 
-ColumnTransforms fftw_transforms()
+ColumnTransforms fftw_transforms(const Context* threads_of)
 {
     (void)fork_safe;
-    return ColumnTransforms{nullptr, reserve, create, apply, destroy};
+    return ColumnTransforms{const_cast<Context*>(threads_of), reserve, create, apply, destroy};
+}
+
+void fftw_transforms_follow(Context* ctx)
+{
+    if (ctx->transforms.apply == apply) ctx->transforms.self = ctx;
 }

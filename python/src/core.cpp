@@ -164,7 +164,7 @@ void run_job(const std::string& name, ModuleCall module, const CallSettings& s, 
     ctx.module = name.c_str();
     ctx.alloc = arena_allocator(&arena);
     ctx.reporter = Reporter{&job->said, note};
-    ctx.transforms = fftw_transforms();
+    ctx.transforms = fftw_transforms(&ctx);
     ctx.settings = default_settings();
     ctx.settings.kernel_dump = s.kernel_dump ? tfkit::kDumpOn : tfkit::kDumpOff;
     ctx.settings.threads = s.threads;

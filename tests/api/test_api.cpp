@@ -841,6 +841,10 @@ TEST(ApiThreads, ConcurrentCallsGiveTheSerialBits)
     calls.push_back({"gindle4, 1024 samples", CALL(tfkit::gindle4(c, x, 63, 8, 0, o))});
     calls.push_back({"modvane smoothed, 1024 samples", CALL(tfkit::modvane(c, x, 4, 0, false, 63, Window::hann, o))});
     calls.push_back({"halvor ckd, 1024 samples", CALL(tfkit::halvor_ckd(c, x, 1, 0.1, 0.05, o))});
+    // Blocks whose columns do not fill the transforms' last chunk.
+    static const std::vector<double> odd_noise = noise(1000, 22);
+    const Signal y = real(odd_noise);
+    calls.push_back({"halvor ckd, 1000 samples", CALL(tfkit::halvor_ckd(c, y, 1, 0.1, 0.05, o))});
     Context serial = tfkit::heap_context();
     serial.settings.threads = 1;
     std::vector<std::unique_ptr<Owned>> want;

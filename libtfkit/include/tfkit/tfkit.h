@@ -138,7 +138,9 @@ Settings default_settings();
 
 // A context over the C heap and FFTW, with the given reporter (none by default) and
 // default_settings() with the kernel dump off. Working memory a call takes is released when it
-// returns, whatever its status.
+// returns, whatever its status. Its transforms split the columns of a matrix over the call's
+// threads (the same bits for any number); a wrapper of them that calls them itself does so by
+// setting their self to the Context whose settings.threads they are to follow.
 Context heap_context(Reporter reporter = Reporter{nullptr, nullptr});
 
 // Releases the FFT's cached twiddle tables (up to 64 MiB), the large working blocks that
