@@ -26,6 +26,7 @@
 #include "arena.h"
 #include "arguments.h"
 #include "fftw_transforms.h"
+#include "parallel.h"
 #include "fourier.h"
 #include "plain_call.h"
 #include "recycled.h"
@@ -199,21 +200,29 @@ void drop_pages(double* block, size_t from, size_t to)
 // large to be kept for the next call are handed back as they are copied, so that the copy of a
 // large result needs hardly more memory than the result; smaller ones stay whole, ready for
 // the next call.
-py::array interleaved(const tfkit::Matrix& r)
+//
+// The copy is split over `threads` threads (the call's own setting) a piece at a time; between
+// pieces the calling thread looks for a Ctrl-C.
+py::array interleaved(const tfkit::Matrix& r, int threads)
 {
     const bool drop = !recycled_keeps(r.rows * r.cols * sizeof(double));
     py::array_t<std::complex<double>, py::array::f_style> z(
         {static_cast<py::ssize_t>(r.rows), static_cast<py::ssize_t>(r.cols)});
     std::complex<double>* p = z.mutable_data();
+    Context ctx{};
+    ctx.settings.threads = threads;
     // A large result takes a while to copy: a Ctrl-C meanwhile stops it.
-    const size_t total = r.rows * r.cols, chunk = size_t(1) << 18;
-    for (size_t first = 0; first < total; first += chunk) {
-        const size_t end = total - first < chunk ? total : first + chunk;
-        for (size_t k = first; k < end; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
-        if (drop) {
-            drop_pages(r.re, first, end);
-            drop_pages(r.im, first, end);
-        }
+    const size_t total = r.rows * r.cols, piece = size_t(1) << 20, each = size_t(1) << 16;
+    for (size_t first = 0; first < total; first += piece) {
+        const size_t count = total - first < piece ? total - first : piece;
+        parallel_for(ctx, (count + each - 1) / each, 1, [&](size_t begin, size_t end) {
+            const size_t from = first + begin * each, to = std::min(first + end * each, first + count);
+            for (size_t k = from; k < to; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
+            if (drop) {
+                drop_pages(r.re, from, to);
+                drop_pages(r.im, from, to);
+            }
+        });
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     }
     return std::move(z);
@@ -234,14 +243,14 @@ py::list messages(const Job& job)
 
 // (output or None, [(is_error, id, message), ...]) of a finished job; its blocks are the
 // output's or given back.
-py::tuple job_result(Job* job)
+py::tuple job_result(Job* job, int threads)
 {
     py::object output = py::none();
     tfkit::Matrix* kept = held_result(&job->results, !failed(*job));
     if (!kept) return py::make_tuple(output, messages(*job));
     tfkit::Matrix& r = *kept;
     try {
-        output = r.im ? interleaved(r) : owned(&r.re, r.rows, r.cols);
+        output = r.im ? interleaved(r, threads) : owned(&r.re, r.rows, r.cols);
     } catch (...) {
         give_matrix(job->results.alloc, &r);
         throw;
@@ -268,7 +277,7 @@ py::tuple call(const std::string& name, const py::list& args, bool kernel_dump, 
         held_result(&job.results, false);
         throw py::error_already_set();  // KeyboardInterrupt, or what the signal's handler raised
     }
-    py::tuple result = job_result(&job);
+    py::tuple result = job_result(&job, threads);
     // A Ctrl-C that came while the result was being handed over stops the call too.
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
     return result;
@@ -435,7 +444,7 @@ py::tuple call_many(const std::string& name, const py::list& batch, bool kernel_
             results.append(py::make_tuple(py::none(), messages(job)));
         }
         const tfkit::Matrix all = {rows, cols * jobs.size(), stacked.part[0], stacked.part[1]};
-        const py::array out = complex ? interleaved(all) : owned(&stacked.part[0], rows, cols * jobs.size());
+        const py::array out = complex ? interleaved(all, workers) : owned(&stacked.part[0], rows, cols * jobs.size());
         if (PyErr_CheckSignals() != 0) throw py::error_already_set();
         return py::make_tuple(out, results);
     }
@@ -445,7 +454,7 @@ py::tuple call_many(const std::string& name, const py::list& batch, bool kernel_
                 held_result(&jobs[i].results, false);
                 throw std::bad_alloc();
             }
-            results.append(job_result(&jobs[i]));
+            results.append(job_result(&jobs[i], workers));
         } catch (...) {
             for (size_t k = i + 1; k < jobs.size(); ++k) held_result(&jobs[k].results, false);
             throw;
