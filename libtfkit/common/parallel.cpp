@@ -45,6 +45,9 @@ struct Pool {
     void* ctx = nullptr;
     size_t bounds[kMaxThreads * kMaxRangesEach + 1] = {};
     size_t parts = 0, next = 0;
+    // Threads in the loop (the caller first) and the most it takes: each has its own slot,
+    // 0 .. most-1, for the working memory its ranges share.
+    unsigned joined = 0, most = 0;
     std::atomic<size_t> finished{0};
     // Counts loops, so that a helper takes part in each once at most; read without the lock by
     // helpers that watch for the next loop.
@@ -73,7 +76,7 @@ bool watch_for(std::chrono::microseconds watch, const Ready& ready)
 }
 
 // Takes the next range of the current loop and runs it; false when none is left.
-bool take_range(std::unique_lock<std::mutex>& held)
+bool take_range(std::unique_lock<std::mutex>& held, unsigned slot)
 {
     if (pool.next >= pool.parts) return false;
     const size_t p = pool.next++;
@@ -81,7 +84,7 @@ bool take_range(std::unique_lock<std::mutex>& held)
     void* ctx = pool.ctx;
     const size_t begin = pool.bounds[p], end = pool.bounds[p + 1];
     held.unlock();
-    run(ctx, begin, end);
+    run(ctx, begin, end, slot);
     held.lock();
     if (pool.finished.fetch_add(1) + 1 == pool.parts) pool.idle.notify_all();
     return true;
@@ -100,7 +103,9 @@ void serve()
         pool.wake.wait(held, [&] { return pool.stopping || (pool.busy && pool.loop != served && pool.next < pool.parts); });
         if (pool.stopping) return;
         served = pool.loop;
-        while (take_range(held)) {
+        if (pool.joined >= pool.most) continue;  // the loop has the threads it asked for
+        const unsigned slot = pool.joined++;
+        while (take_range(held, slot)) {
         }
     }
 }
@@ -172,16 +177,9 @@ static size_t parts_of(int asked, size_t count, size_t min_steps, unsigned each 
     return parts < 1 ? 1 : parts;
 }
 
-size_t parallel_threads(const Context& ctx)
+size_t parallel_slots(const Context& ctx, size_t count, size_t min_steps)
 {
-    return thread_count(ctx.settings.threads);
-}
-
-// As parallel_ranges cuts them with up to kMaxRangesEach a thread.
-size_t parallel_parts(const Context& ctx, size_t count, size_t min_steps)
-{
-    const int asked = ctx.settings.threads;
-    return parts_of(asked, count, min_steps) <= 1 ? 1 : parts_of(asked, count, min_steps, kMaxRangesEach);
+    return parts_of(ctx.settings.threads, count, min_steps);
 }
 
 void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, void* ctx, unsigned each)
@@ -196,7 +194,7 @@ void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, v
         // One thread, or the pool serves another call: everything on this thread, in the same
         // ranges (each step is the same arithmetic whoever runs it).
         if (held.owns_lock()) held.unlock();
-        for (size_t p = 0; p < parts; ++p) run(ctx, count * p / parts, count * (p + 1) / parts);
+        for (size_t p = 0; p < parts; ++p) run(ctx, count * p / parts, count * (p + 1) / parts, 0);
         return;
     }
     start_helpers(threads - 1);
@@ -206,10 +204,12 @@ void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, v
     pool.parts = parts;
     pool.next = 0;
     pool.finished = 0;
+    pool.joined = 1;
+    pool.most = static_cast<unsigned>(threads);
     ++pool.loop;
     for (size_t p = 0; p <= parts; ++p) pool.bounds[p] = count * p / parts;
     pool.wake.notify_all();
-    while (take_range(held)) {
+    while (take_range(held, 0)) {
     }
     if (pool.finished.load() != pool.parts) {
         held.unlock();

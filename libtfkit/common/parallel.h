@@ -10,13 +10,13 @@
 
 #include <atomic>
 #include <cstddef>
-#include <thread>
 
 #include "context.h"
 #include "messages.h"
 
-// Steps [begin, end) of a loop; ctx is the caller's.
-typedef void (*StepRange)(void* ctx, size_t begin, size_t end);
+// Steps [begin, end) of a loop, run by the thread of the given slot (below the loop's thread
+// count; 0 is the caller's); ctx is the caller's.
+typedef void (*StepRange)(void* ctx, size_t begin, size_t end, unsigned slot);
 
 // Runs steps 0 .. count-1 in contiguous ranges, up to `each` per thread, each range at least
 // min_steps long (so that a short loop stays on the caller's thread); the threads take the
@@ -29,38 +29,34 @@ template <typename Body>
 void parallel_for(const Context& ctx, size_t count, size_t min_steps, const Body& body)
 {
     parallel_ranges(ctx.settings.threads, count, min_steps,
-                    [](void* ctx, size_t begin, size_t end) { (*static_cast<const Body*>(ctx))(begin, end); },
+                    [](void* ctx, size_t begin, size_t end, unsigned) { (*static_cast<const Body*>(ctx))(begin, end); },
                     const_cast<Body*>(&body), 4);
 }
 
-// The threads a loop of the context may use (1: the caller's alone).
-size_t parallel_threads(const Context& ctx);
+// How many threads parallel_steps runs count steps on (at least 1), each with a slot of its
+// own: a caller that needs working memory for each thread takes it for this many before the loop.
+size_t parallel_slots(const Context& ctx, size_t count, size_t min_steps);
 
-// How many ranges parallel_steps cuts count steps into (at least 1): a caller that needs
-// working memory for each range takes it for this many before the loop.
-size_t parallel_parts(const Context& ctx, size_t count, size_t min_steps);
-
-// Steps 0 .. count-1 one by one (step(part, i), part the index of the range, below
-// parallel_parts), in up to four ranges a thread, taken in turn as parallel_for's, stopping
+// Steps 0 .. count-1 one by one (step(slot, i), slot that of the thread running it, below
+// parallel_slots), in up to four ranges a thread, taken in turn as parallel_for's, stopping
 // early when the caller's interrupt check says so: the calling thread asks between the steps it
 // runs, the other threads see its answer. Returns true when stopped (steps may be left undone).
 template <typename Step>
 bool parallel_steps(const Context& ctx, size_t count, size_t min_steps, const Step& step)
 {
     std::atomic<bool> stop{false};
-    const std::thread::id caller = std::this_thread::get_id();
-    const size_t parts = parallel_parts(ctx, count, min_steps);
-    const auto body = [&](size_t begin, size_t end) {
-        const bool asks = std::this_thread::get_id() == caller;
-        const size_t part = (begin * parts + count - 1) / count;
+    const auto body = [&](size_t begin, size_t end, unsigned slot) {
+        const bool asks = slot == 0;
         for (size_t i = begin; i < end; ++i) {
             if (asks && interrupt_pending(ctx)) stop.store(true, std::memory_order_relaxed);
             if (stop.load(std::memory_order_relaxed)) return;
-            step(part, i);
+            step(static_cast<size_t>(slot), i);
         }
     };
     parallel_ranges(ctx.settings.threads, count, min_steps,
-                    [](void* b, size_t begin, size_t end) { (*static_cast<decltype(body)*>(b))(begin, end); },
+                    [](void* b, size_t begin, size_t end, unsigned slot) {
+                        (*static_cast<decltype(body)*>(b))(begin, end, slot);
+                    },
                     const_cast<void*>(static_cast<const void*>(&body)), 4);
     return stop.load();
 }

@@ -56,7 +56,7 @@ int ambiguity_function(const Context& ctx, const double* re, const double* im, i
     const size_t gap = 4, spectra = static_cast<size_t>(P) * 2 + 2 * gap;
     const long fits = static_cast<long>((size_t(1) << 21) / (spectra * sizeof(Complex)));
     // Enough lags in a batch for every thread to take one, long signals too.
-    const long threads = static_cast<long>(parallel_threads(ctx));
+    const long threads = static_cast<long>(parallel_slots(ctx, 16, 1));
     const long batch = std::max(1L, std::min({16L, std::max(fits, threads), lags}));
     Complex* work = static_cast<Complex*>(ctx_calloc(ctx, static_cast<size_t>(batch) * spectra, sizeof(Complex)));
     if (!work) {

@@ -34,12 +34,12 @@ void warn_nan_estimates(const Context& ctx, const char* routine, long count, lon
 // reported under routine and the result is null.
 Complex* working_array(const Context& ctx, long count, const char* routine, const char* msg);
 
-// The slices of a call spread over threads: each range of slices has a transform buffer of its
-// own, taken from the context's allocator before the loop (the helper threads never allocate
+// The slices of a call spread over threads: each thread has a transform buffer of its own,
+// taken from the context's allocator before the loop (the helper threads never allocate
 // through it), and each slice is the same arithmetic on any thread.
 struct SliceBuffers {
-    Complex* block;  // parts buffers of len values, one after the other
-    size_t parts, min_slices;
+    Complex* block;  // slots buffers of len values, one after the other
+    size_t slots, min_slices;
     long len;
 };
 
@@ -50,8 +50,8 @@ inline bool slice_buffers(const Context& ctx, size_t count, long len, const char
 {
     b->len = len;
     b->min_slices = (size_t(1) << 16) / static_cast<size_t>(len) + 1;
-    b->parts = parallel_parts(ctx, count, b->min_slices);
-    b->block = working_array(ctx, static_cast<long>(b->parts) * len, routine, msg);
+    b->slots = parallel_slots(ctx, count, b->min_slices);
+    b->block = working_array(ctx, static_cast<long>(b->slots) * len, routine, msg);
     return b->block != nullptr;
 }
 
@@ -63,9 +63,9 @@ int run_slices(const Context& ctx, const SliceBuffers& b, size_t count, const ch
                const Slice& slice)
 {
     std::atomic<bool> failed{false};
-    const bool stopped = parallel_steps(ctx, count, b.min_slices, [&](size_t part, size_t s) {
+    const bool stopped = parallel_steps(ctx, count, b.min_slices, [&](size_t slot, size_t s) {
         if (failed.load(std::memory_order_relaxed)) return;
-        if (!slice(b.block + static_cast<long>(part) * b.len, s)) failed.store(true, std::memory_order_relaxed);
+        if (!slice(b.block + static_cast<long>(slot) * b.len, s)) failed.store(true, std::memory_order_relaxed);
     });
     if (failed.load()) {
         report_error(ctx, routine, msg);

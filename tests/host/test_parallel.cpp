@@ -2,6 +2,7 @@
 // the minimum, on as many threads as asked for and never more than the steps allow.
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -14,8 +15,8 @@
 
 TEST(Parallel, EveryStepOnceInRangesOfAtLeastTheMinimum)
 {
-    // Both cut up to four ranges a thread, which the threads take in turn; parallel_steps numbers
-    // them as parallel_parts counts them (its callers' working memory).
+    // Both cut up to four ranges a thread, which the threads take in turn; parallel_steps tells
+    // each step the slot of its thread, below parallel_slots (its callers' working memory).
     const struct {
         size_t count, min_steps;
         const char* threads;
@@ -36,7 +37,6 @@ TEST(Parallel, EveryStepOnceInRangesOfAtLeastTheMinimum)
             std::mutex m;
             std::vector<std::pair<size_t, size_t>> ranges;
             std::set<std::thread::id> threads;
-            std::set<size_t> parts;
             const auto note = [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i) ++seen[i];
                 std::lock_guard<std::mutex> lock(m);
@@ -44,28 +44,29 @@ TEST(Parallel, EveryStepOnceInRangesOfAtLeastTheMinimum)
                 threads.insert(std::this_thread::get_id());
             };
             if (steps) {
-                // One range a part: the steps of a part are consecutive, and a part's first step
-                // starts its range.
-                std::vector<size_t> first(c.count + 1, SIZE_MAX), part_of(c.count, SIZE_MAX);
-                parallel_steps(ctx, c.count, c.min_steps, [&](size_t part, size_t i) {
+                // A slot belongs to one thread, so that what a caller keeps for it is never shared.
+                std::vector<std::pair<size_t, std::thread::id>> slot_of(c.count);
+                parallel_steps(ctx, c.count, c.min_steps, [&](size_t slot, size_t i) {
                     ++seen[i];
                     std::lock_guard<std::mutex> lock(m);
-                    part_of[i] = part;
-                    parts.insert(part);
+                    slot_of[i] = {slot, std::this_thread::get_id()};
                     threads.insert(std::this_thread::get_id());
                 });
-                for (size_t i = 0; i < c.count; ++i)
-                    if (i == 0 || part_of[i] != part_of[i - 1]) ranges.emplace_back(i, i);
-                EXPECT_EQ(parts.size(), parallel_parts(ctx, c.count, c.min_steps) * (c.count > 0));
-                EXPECT_EQ(ranges.size(), c.ranges);
-                for (size_t p : parts) EXPECT_LT(p, parallel_parts(ctx, c.count, c.min_steps));
+                std::map<size_t, std::thread::id> owner;
+                for (const auto& [slot, thread] : slot_of) {
+                    EXPECT_LT(slot, parallel_slots(ctx, c.count, c.min_steps));
+                    EXPECT_EQ(owner.emplace(slot, thread).first->second, thread) << "slot " << slot;
+                }
+                EXPECT_LE(parallel_slots(ctx, c.count, c.min_steps), std::max<size_t>(c.threads_used, 1));
             } else {
                 parallel_for(ctx, c.count, c.min_steps, note);
                 EXPECT_EQ(ranges.size(), c.ranges);
                 std::sort(ranges.begin(), ranges.end());
                 for (size_t r = 0; r < ranges.size(); ++r) {
                     EXPECT_EQ(ranges[r].first, r == 0 ? 0 : ranges[r - 1].second);
-                    if (ranges.size() > 1) EXPECT_GE(ranges[r].second - ranges[r].first, c.min_steps);
+                    if (ranges.size() > 1) {
+                        EXPECT_GE(ranges[r].second - ranges[r].first, c.min_steps);
+                    }
                 }
             }
             for (size_t i = 0; i < c.count; ++i) EXPECT_EQ(seen[i], 1) << "step " << i;
