@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "parallel.h"
+#include "recycled.h"
+
 namespace {
 
 const PlainArg* arg(const void* self) { return static_cast<const PlainArg*>(self); }
@@ -23,6 +26,19 @@ const ValueOps kOps = {arg_real, arg_imag, arg_scalar, arg_text};
 
 HeldOutputs* held(void* self) { return static_cast<HeldOutputs*>(self); }
 
+// Zeros in p[0 .. n-1], a piece a thread (a large result takes a while to clear).
+void clear(const Context* threads_of, double* p, size_t n)
+{
+    if (!p) return;
+    Context one{};
+    one.settings.threads = 1;
+    const size_t each = size_t(1) << 16;
+    parallel_for(threads_of ? *threads_of : one, (n + each - 1) / each, 4, [&](size_t begin, size_t end) {
+        const size_t to = end * each < n ? end * each : n;
+        std::memset(p + begin * each, 0, (to - begin * each) * sizeof(double));
+    });
+}
+
 void* make(void* self, size_t rows, size_t cols, bool complex, bool)
 {
     HeldOutputs* h = held(self);
@@ -30,11 +46,20 @@ void* make(void* self, size_t rows, size_t cols, bool complex, bool)
     while (i < 4 && h->used[i]) ++i;
     if (i == 4 || (cols != 0 && rows > SIZE_MAX / sizeof(double) / cols)) return nullptr;
     const Allocator& a = h->alloc;
-    tfkit::Matrix m = {rows, cols, static_cast<double*>(a.take(a.self, rows * cols, sizeof(double), 1)), nullptr};
-    if (complex && m.re) m.im = static_cast<double*>(a.take(a.self, rows * cols, sizeof(double), 1));
+    const size_t n = rows * cols;
+    // A block small enough to be kept for the next call comes back from the heap as it was left
+    // and is cleared here, on the threads; a larger one comes fresh from the system, zero
+    // already, and clearing it would only fault in every page before the call can start.
+    const bool clears = recycled_keeps(n * sizeof(double));
+    tfkit::Matrix m = {rows, cols, static_cast<double*>(a.take(a.self, n, sizeof(double), !clears)), nullptr};
+    if (complex && m.re) m.im = static_cast<double*>(a.take(a.self, n, sizeof(double), !clears));
     if (!m.re || (complex && !m.im)) {
         give_matrix(a, &m);
         return nullptr;
+    }
+    if (clears) {
+        clear(h->threads_of, m.re, n);
+        clear(h->threads_of, m.im, n);
     }
     h->made[i] = m;
     h->used[i] = true;

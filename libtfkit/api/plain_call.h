@@ -19,9 +19,11 @@ Value double_value(const PlainArg* arg, size_t rows, size_t cols);
 // A 1-by-len char argument over arg->text (0-by-0 when empty).
 Value text_value(const PlainArg* arg);
 
-// The outputs of one call: matrices taken from alloc, listed until the call is over.
+// The outputs of one call: matrices taken from alloc, listed until the call is over. They are
+// zero-filled on the threads of *threads_of's settings (null: the calling thread's alone).
 struct HeldOutputs {
     Allocator alloc;
+    const Context* threads_of = nullptr;
     tfkit::Matrix made[4];
     bool used[4];
     void* slot;  // what is in output slot 0

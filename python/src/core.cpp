@@ -169,10 +169,12 @@ void run_job(const std::string& name, ModuleCall module, const CallSettings& s, 
     ctx.settings = default_settings();
     ctx.settings.kernel_dump = s.kernel_dump ? tfkit::kDumpOn : tfkit::kDumpOff;
     ctx.settings.threads = s.threads;
+    job->results.threads_of = &ctx;
     ctx.settings.block_columns = s.block_columns;
     ctx.settings.whole_matrix = s.whole_matrix;
     ctx.interrupt = interrupt;
     module(Call{&ctx, &outputs, 1, static_cast<int>(job->in.size()), job->in.data()});
+    job->results.threads_of = nullptr;
     arena_release(&arena);
 }
 
