@@ -48,6 +48,7 @@ struct Pool {
     // Threads in the loop (the caller first) and the most it takes: each has its own slot,
     // 0 .. most-1, for the working memory its ranges share.
     unsigned joined = 0, most = 0;
+    unsigned long alerts = 0;  // counts parallel_alert's calls
     std::atomic<size_t> finished{0};
     // Counts loops, so that a helper takes part in each once at most; read without the lock by
     // helpers that watch for the next loop.
@@ -93,17 +94,21 @@ bool take_range(std::unique_lock<std::mutex>& held, unsigned slot)
 void serve()
 {
     std::unique_lock<std::mutex> held(pool.lock);
-    unsigned long served = 0;
+    unsigned long served = 0, seen = 0;
     for (;;) {
         if (pool.loop.load() == served) {
             held.unlock();
             watch_for(kHelperWatch, [&] { return pool.loop.load(std::memory_order_relaxed) != served; });
             held.lock();
         }
-        pool.wake.wait(held, [&] { return pool.stopping || (pool.busy && pool.loop != served && pool.next < pool.parts); });
+        pool.wake.wait(held, [&] { return pool.stopping || pool.loop != served || pool.alerts != seen; });
         if (pool.stopping) return;
+        if (pool.loop == served) {  // a call's early call: watch again
+            seen = pool.alerts;
+            continue;
+        }
         served = pool.loop;
-        if (pool.joined >= pool.most) continue;  // the loop has the threads it asked for
+        if (!pool.busy || pool.joined >= pool.most) continue;  // over, or it has the threads it asked for
         const unsigned slot = pool.joined++;
         while (take_range(held, slot)) {
         }
@@ -175,6 +180,19 @@ static size_t parts_of(int asked, size_t count, size_t min_steps, unsigned each 
     const size_t most = static_cast<size_t>(thread_count(asked)) * (each < kMaxRangesEach ? each : kMaxRangesEach);
     if (parts > most) parts = most;
     return parts < 1 ? 1 : parts;
+}
+
+void parallel_alert(const Context& ctx, size_t count, size_t min_steps)
+{
+    const size_t threads = parts_of(ctx.settings.threads, count, min_steps);
+    if (threads <= 1) return;
+    {
+        std::lock_guard<std::mutex> held(pool.lock);
+        if (pool.busy) return;
+        start_helpers(threads - 1);
+        ++pool.alerts;
+    }
+    pool.wake.notify_all();
 }
 
 size_t parallel_slots(const Context& ctx, size_t count, size_t min_steps)

@@ -33,6 +33,11 @@ void parallel_for(const Context& ctx, size_t count, size_t min_steps, const Body
                     const_cast<Body*>(&body), 4);
 }
 
+// Wakes the helper threads that a loop of count steps would use, so that they are watching
+// when it comes: a call that has serial work to do first (loading and transforming the signal)
+// calls it before that work. Nothing when the loop would stay on the calling thread.
+void parallel_alert(const Context& ctx, size_t count, size_t min_steps);
+
 // How many threads parallel_steps runs count steps on (at least 1), each with a slot of its
 // own: a caller that needs working memory for each thread takes it for this many before the loop.
 size_t parallel_slots(const Context& ctx, size_t count, size_t min_steps);

@@ -24,9 +24,10 @@ static int gindle(const Context& ctx, const double* re, const double* im, int n,
         report_error(ctx, "gindle", "Memory allocation failed");
         return 1;
     }
-    if (load_signal(ctx, x, re, im, n) || fft_interpolate(ctx, e, n, x, 2, log2e)) return kTransformFailed;
     const long q = 2L * nfft;
     const size_t pairs = static_cast<size_t>(h + 1) / 2;
+    alert_slices(ctx, pairs, q);
+    if (load_signal(ctx, x, re, im, n) || fft_interpolate(ctx, e, n, x, 2, log2e)) return kTransformFailed;
     SliceBuffers buffers;
     if (!slice_buffers(ctx, pairs, q, "gindle", "Memory allocation failed", &buffers)) return 1;
     const long reach = w / 2, len = 2L * n;

@@ -18,6 +18,7 @@ static int hovat_estimate(const Context& ctx, const double* re, const double* im
 {
     Complex* z = working_array(ctx, n, "hovat", "Memory allocation\tfailed");
     if (!z) return 1;
+    alert_slices(ctx, static_cast<size_t>(h), nfft);
     SliceBuffers buffers;
     if (!slice_buffers(ctx, static_cast<size_t>(h), nfft, "hovat", "Memory allocation\tfailed", &buffers)) return 1;
     if (load_signal(ctx, z, re, im, n)) return kTransformFailed;

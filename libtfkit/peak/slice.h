@@ -43,13 +43,26 @@ struct SliceBuffers {
     long len;
 };
 
+// The fewest slices of a transform of len points in a range: enough to outweigh a thread's start.
+inline size_t slices_each(long len)
+{
+    return (size_t(1) << 16) / static_cast<size_t>(len) + 1;
+}
+
+// Wakes the helper threads for count slices of len points, so that they are ready when the
+// caller, having loaded the signal, starts the slices.
+inline void alert_slices(const Context& ctx, size_t count, long len)
+{
+    parallel_alert(ctx, count, slices_each(len));
+}
+
 // Buffers for count slices of a transform of len points; false (msg reported under routine)
-// when they cannot be had. A range gets at least enough slices to outweigh a thread's start.
+// when they cannot be had.
 inline bool slice_buffers(const Context& ctx, size_t count, long len, const char* routine, const char* msg,
                           SliceBuffers* b)
 {
     b->len = len;
-    b->min_slices = (size_t(1) << 16) / static_cast<size_t>(len) + 1;
+    b->min_slices = slices_each(len);
     b->slots = parallel_slots(ctx, count, b->min_slices);
     b->block = working_array(ctx, static_cast<long>(b->slots) * len, routine, msg);
     return b->block != nullptr;

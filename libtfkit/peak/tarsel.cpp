@@ -14,6 +14,7 @@ int tarsel_estimate(const Context& ctx, const double* re, const double* im, int 
     Complex* z = working_array(ctx, n, "tarsel", "Memory allocation\tfailed");
     if (!z) return 1;
     const size_t pairs = static_cast<size_t>(h + 1) / 2;
+    alert_slices(ctx, pairs, nfft);
     SliceBuffers buffers;
     if (!slice_buffers(ctx, pairs, nfft, "tarsel", "Memory allocation\tfailed", &buffers)) return 1;
     if (load_signal(ctx, z, re, im, n)) return kTransformFailed;
