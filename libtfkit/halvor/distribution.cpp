@@ -205,24 +205,34 @@ int lag_time_block(const Context& ctx, const double* zr, const double* zi, int N
     return 0;
 }
 
-int lag_time_stage(const Context& ctx, const double* zr, const double* zi, int N, int P, const double* const* kernel,
-                   double* hr, double* hi, unsigned char* real_lags)
+// Runs block(in, first, cols) over the blocks of a rows-by-total matrix, looking for Ctrl-C
+// between them; the first nonzero status ends the loop and is returned.
+template <typename Block>
+int each_block(const Context& ctx, size_t rows, size_t total, const Block& block)
 {
-    const size_t p = static_cast<size_t>(P);
     ClientBlocks blocks;
-    if (!open_blocks(ctx, &blocks, static_cast<size_t>(N), p)) return 1;
+    if (!open_blocks(ctx, &blocks, rows, total)) return 1;
     int status = 0;
     size_t cols = 0;
-    for (size_t first = 0; status == 0 && first < p; first += cols) {
+    for (size_t first = 0; status == 0 && first < total; first += cols) {
         if (interrupt_pending(ctx)) {
             status = report_interrupt(ctx);
             break;
         }
         TransformMatrix* in = next_block(ctx, &blocks, first, &cols);
-        status = in ? lag_time_block(ctx, zr, zi, N, P, kernel, in, first, cols, hr, hi, real_lags) : 1;
+        status = in ? block(in, first, cols) : 1;
     }
     client_blocks_close(&blocks);
     return status;
+}
+
+int lag_time_stage(const Context& ctx, const double* zr, const double* zi, int N, int P, const double* const* kernel,
+                   double* hr, double* hi, unsigned char* real_lags)
+{
+    return each_block(ctx, static_cast<size_t>(N), static_cast<size_t>(P), [&](TransformMatrix* in, size_t first,
+                                                                                size_t cols) {
+        return lag_time_block(ctx, zr, zi, N, P, kernel, in, first, cols, hr, hi, real_lags);
+    });
 }
 
 // dst = the imaginary parts of cols columns of H from hi, zeros at the lags marked real. The
@@ -248,37 +258,20 @@ void imaginary_columns(double* dst, const double* hi, size_t p, size_t cols, con
 // replaces the columns of hr it was formed from.
 int frequency_stage(const Context& ctx, double* hr, const double* hi, const unsigned char* real_lags, int N, int P)
 {
-    const size_t n = static_cast<size_t>(N), p = static_cast<size_t>(P);
-    ClientBlocks blocks;
-    if (!open_blocks(ctx, &blocks, p, n)) return 1;
-    int status = 0;
-    size_t cols = 0;
-    for (size_t first = 0; status == 0 && first < n; first += cols) {
-        if (interrupt_pending(ctx)) {
-            status = report_interrupt(ctx);
-            break;
-        }
-        TransformMatrix* in = next_block(ctx, &blocks, first, &cols);
-        if (!in) {
-            status = 1;
-            break;
-        }
+    const size_t p = static_cast<size_t>(P);
+    return each_block(ctx, p, static_cast<size_t>(N), [&](TransformMatrix* in, size_t first, size_t cols) {
         parallel_for(ctx, cols, columns_each(P), [&](size_t begin, size_t end) {
             std::memcpy(in->re + begin * p, hr + (first + begin) * p, (end - begin) * p * sizeof(double));
             imaginary_columns(in->im + begin * p, hi + (first + begin) * p, p, end - begin, real_lags);
         });
         TransformMatrix tfd;
-        if (!transform(ctx, "fft", in, &tfd)) {
-            status = 1;
-            break;
-        }
+        if (!transform(ctx, "fft", in, &tfd)) return 1;
         parallel_for(ctx, cols, columns_each(P), [&](size_t begin, size_t end) {
             std::memcpy(hr + (first + begin) * p, tfd.re + begin * p, (end - begin) * p * sizeof(double));
         });
         release(ctx, &tfd);
-    }
-    client_blocks_close(&blocks);
-    return status;
+        return 0;
+    });
 }
 
 }  // namespace
