@@ -12,10 +12,10 @@ static const char* const kSignalFailure = "Internal\tmemory failure:\tsig";
 
 void adaptive_entry(const AdaptiveModule& mod, const Call& c)
 {
-    const int nlhs = c.nlhs, nrhs = c.nrhs;
+    const int nlhs = c.nlhs;
     const Value* prhs = c.in;
-    if (nrhs > 2) return error_exit(c, mod.name, "Too many input arguments");
-    if (nrhs < 2) return error_exit(c, mod.name, "Not enough input arguments");
+    // The output count is checked after the parameter.
+    if (const char* msg = count_error(c, 2, 2, -1)) return error_exit(c, mod.name, msg);
     const int L = signal_length(prhs[0]);
     if (L == 0) return error_exit(c, mod.name, "Input must be a vector");
     if (!is_scalar(prhs[1])) return error_exit(c, mod.name, mod.not_scalar);

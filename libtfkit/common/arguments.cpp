@@ -5,6 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
+const char* count_error(const Call& c, int least, int most, int outputs)
+{
+    if (c.nrhs < least) return "Not enough input arguments";
+    if (most >= 0 && c.nrhs > most) return "Too many input arguments";
+    if (outputs >= 0 && c.nlhs > outputs) return "Too many output arguments";
+    return nullptr;
+}
+
 int is_scalar(const Value& v)
 {
     if (!is_numeric(v)) return 0;

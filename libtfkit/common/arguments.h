@@ -88,6 +88,11 @@ void error_exit(const Call& c, const char* routine, const char* msg);
 void finish_transform_call(const Call& c, int status);
 
 // ---- argument tests and readers
+// The message of the first count a call gets wrong, in the order users see them: fewer inputs
+// than least, more than most (no limit when most < 0), more outputs than outputs (not checked
+// when outputs < 0); null when the counts are right.
+const char* count_error(const Call& c, int least, int most, int outputs);
+
 // A numeric, dense 1x1 array.
 int is_scalar(const Value& v);
 

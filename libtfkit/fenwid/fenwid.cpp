@@ -65,11 +65,9 @@ const TextMessages kLawText = {"Data type must be a string", "Internal memory al
 
 void fenwid_call(const Call& c)
 {
-    const int nlhs = c.nlhs, nrhs = c.nrhs;
+    const int nrhs = c.nrhs;
     const Value* prhs = c.in;
-    if (nrhs < 5) return error_exit(c, kName, "Not enough input arguments");
-    if (nrhs > 6) return error_exit(c, kName, "Too many input arguments");
-    if (nlhs > 1) return error_exit(c, kName, "Too many output arguments");
+    if (const char* msg = count_error(c, 5, 6, 1)) return error_exit(c, kName, msg);
     char* text = nullptr;
     if (const char* msg = read_text(*c.ctx, prhs[0], kLawText, &text)) return error_exit(c, kName, msg);
     const int index = match_name(text, kLawNames, 12);

@@ -159,10 +159,8 @@ Outcome build_kernel(Kernel type, const Call& c, KernelTable* table)
 void halvor_call(const Call& c)
 {
     const Context& ctx = *c.ctx;
-    const int nlhs = c.nlhs, nrhs = c.nrhs;
     const Value* prhs = c.in;
-    if (nrhs < 4) return error_exit(c, kName, "Not enough input arguments");
-    if (nlhs > 1) return error_exit(c, kName, "Too many output arguments");
+    if (const char* msg = count_error(c, 4, -1, 1)) return error_exit(c, kName, msg);
 
     // Any numeric array with samples is taken; a matrix only draws a notice and gives its first
     // max(rows, columns) values in column order.

@@ -39,11 +39,9 @@ static const char* read_window_type(const Context& ctx, const Value& arg, int* w
 
 void modvane_call(const Call& c)
 {
-    const int nlhs = c.nlhs, nrhs = c.nrhs;
+    const int nrhs = c.nrhs;
     const Value* prhs = c.in;
-    if (nrhs < 1) return error_exit(c, kName, "Not enough input arguments");
-    if (nrhs > 7) return error_exit(c, kName, "Too many input arguments");
-    if (nlhs > 1) return error_exit(c, kName, "Too many output arguments");
+    if (const char* msg = count_error(c, 1, 7, 1)) return error_exit(c, kName, msg);
     const int N = signal_length(prhs[0]);
     if (N == 0) return error_exit(c, kName, "Input must be a vector");
 

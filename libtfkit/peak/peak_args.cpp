@@ -7,16 +7,14 @@
 
 int peak_args(const PeakRules& rules, const Call& c, PeakArgs* a)
 {
-    const int nlhs = c.nlhs, nrhs = c.nrhs;
+    const int nrhs = c.nrhs;
     const Value* prhs = c.in;
     auto fail = [&](const char* name, const char* msg) {
         error_exit(c, name, msg);
         return 1;
     };
     const char* name = rules.name;
-    if (nrhs < 3) return fail(name, "Not enough input arguments");
-    if (nrhs > 4) return fail(name, "Too many input arguments");
-    if (nlhs > 1) return fail(name, "Too many output arguments");
+    if (const char* msg = count_error(c, 3, 4, 1)) return fail(name, msg);
     // Not numeric, sparse, not a vector, or empty: nothing to analyse.
     const int n = signal_length(prhs[0]);
     if (n == 0) return fail(name, "Input must be a vector");
