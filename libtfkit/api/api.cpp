@@ -77,7 +77,7 @@ Status run(const Context& caller, const char* module, ModuleCall call, const Arg
     // Results come from the caller's allocator itself, so that they outlive the arena.
     HeldOutputs results;
     results.alloc = caller.alloc;
-    results.threads_of = &ctx;
+    results.threads = ctx.settings.threads;
     const Outputs outputs = held_outputs(&results);
     call(Call{&ctx, &outputs, 1, args.count, args.value});
     arena_release(&arena);

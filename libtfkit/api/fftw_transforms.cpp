@@ -159,14 +159,9 @@ int apply(void* self, const char* name, const TransformMatrix* in, TransformMatr
         return 1;
     }
     const Context* ctx = static_cast<const Context*>(self);
-    const Context one_thread = [] {
-        Context c{};
-        c.settings.threads = 1;
-        return c;
-    }();
     const double scale = 1.0 / static_cast<double>(len);
     std::atomic<bool> nonzero{false};
-    parallel_for(ctx ? *ctx : one_thread, chunks, 1, [&](size_t begin, size_t end) {
+    parallel_for(ctx ? ctx->settings.threads : 1, chunks, 1, [&](size_t begin, size_t end) {
         const size_t from = begin * each * len, to = end == chunks ? total : end * each * len, n = to - from;
         std::memcpy(out->re + from, in->re + from, n * sizeof(double));
         if (in->im)

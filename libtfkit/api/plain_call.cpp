@@ -26,17 +26,11 @@ const ValueOps kOps = {arg_real, arg_imag, arg_scalar, arg_text};
 
 HeldOutputs* held(void* self) { return static_cast<HeldOutputs*>(self); }
 
-// Zeros in p[0 .. n-1], a piece a thread (a large result takes a while to clear).
-void clear(const Context* threads_of, double* p, size_t n)
+// Zeros in p[0 .. n-1], on the threads (a large result takes a while to clear).
+void clear(int threads, double* p, size_t n)
 {
-    if (!p) return;
-    Context one{};
-    one.settings.threads = 1;
-    const size_t each = size_t(1) << 16;
-    parallel_for(threads_of ? *threads_of : one, (n + each - 1) / each, 4, [&](size_t begin, size_t end) {
-        const size_t to = end * each < n ? end * each : n;
-        std::memset(p + begin * each, 0, (to - begin * each) * sizeof(double));
-    });
+    parallel_pieces(threads, n, size_t(1) << 16, 4,
+                    [p](size_t from, size_t to) { std::memset(p + from, 0, (to - from) * sizeof(double)); });
 }
 
 void* make(void* self, size_t rows, size_t cols, bool complex, bool)
@@ -58,8 +52,8 @@ void* make(void* self, size_t rows, size_t cols, bool complex, bool)
         return nullptr;
     }
     if (clears) {
-        clear(h->threads_of, m.re, n);
-        clear(h->threads_of, m.im, n);
+        clear(h->threads, m.re, n);
+        if (m.im) clear(h->threads, m.im, n);
     }
     h->made[i] = m;
     h->used[i] = true;

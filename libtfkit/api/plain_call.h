@@ -20,10 +20,10 @@ Value double_value(const PlainArg* arg, size_t rows, size_t cols);
 Value text_value(const PlainArg* arg);
 
 // The outputs of one call: matrices taken from alloc, listed until the call is over. They are
-// zero-filled on the threads of *threads_of's settings (null: the calling thread's alone).
+// zero-filled on `threads` threads (as the settings count them).
 struct HeldOutputs {
     Allocator alloc;
-    const Context* threads_of = nullptr;
+    int threads = 1;
     tfkit::Matrix made[4];
     bool used[4];
     void* slot;  // what is in output slot 0

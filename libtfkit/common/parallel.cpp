@@ -14,8 +14,8 @@ namespace {
 
 // At most this many threads: the loops split here are bound by memory traffic past a few cores.
 const unsigned kMaxThreads = 4;
-// At most this many ranges a thread for a loop whose ranges may be many (parallel_for): a
-// thread that the machine slows down then leaves more of them to the others.
+// At most this many ranges a thread: a thread that the machine slows down then leaves more of
+// them to the others.
 const unsigned kMaxRangesEach = 4;
 
 // The threads asked for (1 .. kMaxThreads), or the processor count (at most kMaxThreads) for 0.
@@ -172,12 +172,13 @@ void parallel_stop()
     pool.stopping = false;
 }
 
-// The ranges of a loop: count / min_steps, at most `each` for every thread asked for, at least 1.
+// The ranges of a loop: count / min_steps, at most `each` for every thread asked for, at least 1
+// (each = 1: the threads the loop runs on).
 static size_t parts_of(int asked, size_t count, size_t min_steps, unsigned each = 1)
 {
     if (min_steps < 1) min_steps = 1;
     size_t parts = count / min_steps;
-    const size_t most = static_cast<size_t>(thread_count(asked)) * (each < kMaxRangesEach ? each : kMaxRangesEach);
+    const size_t most = static_cast<size_t>(thread_count(asked)) * each;
     if (parts > most) parts = most;
     return parts < 1 ? 1 : parts;
 }
@@ -200,12 +201,12 @@ size_t parallel_slots(const Context& ctx, size_t count, size_t min_steps)
     return parts_of(ctx.settings.threads, count, min_steps);
 }
 
-void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, void* ctx, unsigned each)
+void parallel_ranges(int asked, size_t count, size_t min_steps, StepRange run, void* ctx)
 {
     (void)fork_safe;
     if (count == 0) return;
     const size_t threads = parts_of(asked, count, min_steps);
-    const size_t parts = threads <= 1 ? 1 : parts_of(asked, count, min_steps, each);
+    const size_t parts = threads <= 1 ? 1 : parts_of(asked, count, min_steps, kMaxRangesEach);
     std::unique_lock<std::mutex> held(pool.lock, std::defer_lock);
     if (threads > 1) held.lock();
     if (threads <= 1 || pool.busy) {

@@ -18,19 +18,34 @@
 // count; 0 is the caller's); ctx is the caller's.
 typedef void (*StepRange)(void* ctx, size_t begin, size_t end, unsigned slot);
 
-// Runs steps 0 .. count-1 in contiguous ranges, up to `each` per thread, each range at least
+// Runs steps 0 .. count-1 in contiguous ranges, up to four a thread, each range at least
 // min_steps long (so that a short loop stays on the caller's thread); the threads take the
 // ranges in turn, so one that runs slower takes fewer. A thread that cannot be started leaves
-// its ranges to the others.
-void parallel_ranges(int threads, size_t count, size_t min_steps, StepRange run, void* ctx, unsigned each = 1);
+// its ranges to the others. threads as the settings' (0: the processors).
+void parallel_ranges(int threads, size_t count, size_t min_steps, StepRange run, void* ctx);
 
-// The same for a callable body(begin, end), in several ranges a thread.
+// The same for a callable body(begin, end), on `threads` threads or the context's.
+template <typename Body>
+void parallel_for(int threads, size_t count, size_t min_steps, const Body& body)
+{
+    parallel_ranges(threads, count, min_steps,
+                    [](void* ctx, size_t begin, size_t end, unsigned) { (*static_cast<const Body*>(ctx))(begin, end); },
+                    const_cast<Body*>(&body));
+}
 template <typename Body>
 void parallel_for(const Context& ctx, size_t count, size_t min_steps, const Body& body)
 {
-    parallel_ranges(ctx.settings.threads, count, min_steps,
-                    [](void* ctx, size_t begin, size_t end, unsigned) { (*static_cast<const Body*>(ctx))(begin, end); },
-                    const_cast<Body*>(&body), 4);
+    parallel_for(ctx.settings.threads, count, min_steps, body);
+}
+
+// body(from, to) over the elements 0 .. n-1 in pieces of `each` (the last may be shorter), a
+// range of at least min_pieces pieces a thread.
+template <typename Body>
+void parallel_pieces(int threads, size_t n, size_t each, size_t min_pieces, const Body& body)
+{
+    parallel_for(threads, (n + each - 1) / each, min_pieces, [&](size_t begin, size_t end) {
+        body(begin * each, end * each < n ? end * each : n);
+    });
 }
 
 // Wakes the helper threads that a loop of count steps would use, so that they are watching
@@ -62,7 +77,7 @@ bool parallel_steps(const Context& ctx, size_t count, size_t min_steps, const St
                     [](void* b, size_t begin, size_t end, unsigned slot) {
                         (*static_cast<decltype(body)*>(b))(begin, end, slot);
                     },
-                    const_cast<void*>(static_cast<const void*>(&body)), 4);
+                    const_cast<void*>(static_cast<const void*>(&body)));
     return stop.load();
 }
 

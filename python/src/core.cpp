@@ -169,12 +169,11 @@ void run_job(const std::string& name, ModuleCall module, const CallSettings& s, 
     ctx.settings = default_settings();
     ctx.settings.kernel_dump = s.kernel_dump ? tfkit::kDumpOn : tfkit::kDumpOff;
     ctx.settings.threads = s.threads;
-    job->results.threads_of = &ctx;
+    job->results.threads = s.threads;
     ctx.settings.block_columns = s.block_columns;
     ctx.settings.whole_matrix = s.whole_matrix;
     ctx.interrupt = interrupt;
     module(Call{&ctx, &outputs, 1, static_cast<int>(job->in.size()), job->in.data()});
-    job->results.threads_of = nullptr;
     arena_release(&arena);
 }
 
@@ -211,14 +210,12 @@ py::array interleaved(const tfkit::Matrix& r, int threads)
     py::array_t<std::complex<double>, py::array::f_style> z(
         {static_cast<py::ssize_t>(r.rows), static_cast<py::ssize_t>(r.cols)});
     std::complex<double>* p = z.mutable_data();
-    Context ctx{};
-    ctx.settings.threads = threads;
     // A large result takes a while to copy: a Ctrl-C meanwhile stops it.
-    const size_t total = r.rows * r.cols, piece = size_t(1) << 20, each = size_t(1) << 16;
+    const size_t total = r.rows * r.cols, piece = size_t(1) << 20;
     for (size_t first = 0; first < total; first += piece) {
         const size_t count = total - first < piece ? total - first : piece;
-        parallel_for(ctx, (count + each - 1) / each, 1, [&](size_t begin, size_t end) {
-            const size_t from = first + begin * each, to = std::min(first + end * each, first + count);
+        parallel_pieces(threads, count, size_t(1) << 16, 1, [&](size_t from, size_t to) {
+            from += first, to += first;
             for (size_t k = from; k < to; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
             if (drop) {
                 drop_pages(r.re, from, to);
