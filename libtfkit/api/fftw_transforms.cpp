@@ -142,19 +142,19 @@ int apply(void* self, const char* name, const TransformMatrix* in, TransformMatr
     // The backward transform of split arrays is the forward one with the parts exchanged.
     double* re = inverse ? out->im : out->re;
     double* im = inverse ? out->re : out->im;
-    // The last chunk has a plan of its own when it is shorter.
-    const bool short_last = rest != each;
-    fftw_plan whole, last;
+    // A plan for the full chunks and one for the last (the same plan, taken twice, when the last
+    // is full too).
+    fftw_plan full, last;
     {
         std::lock_guard<std::mutex> hold(planner);
-        whole = plan_for(static_cast<int>(len), static_cast<int>(each < cols ? each : cols), re, im);
-        last = !short_last ? whole : whole ? plan_for(static_cast<int>(len), static_cast<int>(rest), re, im) : nullptr;
-        if (!whole || !last) {
-            if (whole) done_with(whole);
-            if (short_last && last) done_with(last);
+        full = plan_for(static_cast<int>(len), static_cast<int>(each < cols ? each : cols), re, im);
+        last = plan_for(static_cast<int>(len), static_cast<int>(rest), re, im);
+        if (!full || !last) {
+            if (full) done_with(full);
+            if (last) done_with(last);
         }
     }
-    if (!whole || !last) {
+    if (!full || !last) {
         destroy(self, out);
         return 1;
     }
@@ -169,7 +169,7 @@ int apply(void* self, const char* name, const TransformMatrix* in, TransformMatr
         else
             std::memset(out->im + from, 0, n * sizeof(double));
         for (size_t c = begin; c < end; ++c)
-            fftw_execute_split_dft(c == chunks - 1 ? last : whole, re + c * each * len, im + c * each * len,
+            fftw_execute_split_dft(c == chunks - 1 ? last : full, re + c * each * len, im + c * each * len,
                                    re + c * each * len, im + c * each * len);
         if (inverse) {
             for (size_t i = from; i < to; ++i) {
@@ -183,8 +183,8 @@ int apply(void* self, const char* name, const TransformMatrix* in, TransformMatr
     });
     {
         std::lock_guard<std::mutex> hold(planner);
-        done_with(whole);
-        if (short_last) done_with(last);
+        done_with(full);
+        done_with(last);
     }
     if (!nonzero.load()) out->im = nullptr;
     return 0;
