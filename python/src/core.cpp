@@ -214,8 +214,8 @@ py::array interleaved(const tfkit::Matrix& r, int threads)
     const size_t total = r.rows * r.cols, piece = size_t(1) << 20;
     for (size_t first = 0; first < total; first += piece) {
         const size_t count = total - first < piece ? total - first : piece;
-        parallel_pieces(threads, count, size_t(1) << 16, 1, [&](size_t from, size_t to) {
-            from += first, to += first;
+        parallel_pieces(threads, count, size_t(1) << 16, 1, [&](size_t begin, size_t end) {
+            const size_t from = first + begin, to = first + end;
             for (size_t k = from; k < to; ++k) p[k] = std::complex<double>(r.re[k], r.im[k]);
             if (drop) {
                 drop_pages(r.re, from, to);
